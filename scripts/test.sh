@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs every test, then runs them again in a build
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes the file readers for a while.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build (warnings as errors) =="
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON >/dev/null
+cmake --build build/ci -j2
+echo "== tests =="
+ctest --test-dir build/ci --output-on-failure -j2
+
+echo "== build (address and undefined-behaviour sanitizers) =="
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_WERROR=ON -DTESSARINE_SANITIZE=ON \
+      -DTESSARINE_BENCH=OFF >/dev/null
+cmake --build build/asan -j2
+echo "== tests under sanitizers =="
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build/asan --output-on-failure -j2
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
+fi

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "platform/geometry.h"
+#include "platform/menu_store.h"
+#include "platform/message.h"
+#include "platform/settings.h"
+#include "platform/surface.h"
+#include "platform/templates.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tess::platform {
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MessageIcon { None, Error, Question, Information, Warning };
+
+// The button a message box returns, with the Windows values (IDOK, IDCANCEL, IDYES, IDNO).
+enum class DialogResult : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+namespace FileDialogFlag {
+constexpr unsigned CreatePrompt = 0x2000;    // OFN_CREATEPROMPT
+constexpr unsigned HideReadOnly = 0x0004;    // OFN_HIDEREADONLY
+constexpr unsigned OverwritePrompt = 0x0002; // OFN_OVERWRITEPROMPT
+constexpr unsigned FileMustExist = 0x1000;   // OFN_FILEMUSTEXIST
+} // namespace FileDialogFlag
+
+struct FileFilter {
+    std::string description; // "Bitmap Files (*.BMP)"
+    std::string pattern;     // "*.BMP"
+};
+
+struct FileDialogRequest {
+    WindowHandle owner = noWindow;
+    std::string title; // empty: the dialog's own default title
+    std::vector<FileFilter> filters;
+    int filterIndex = 0;
+    unsigned flags = 0;
+    int maxPathLength = 260; // the name buffer, terminating NUL included
+};
+
+enum class Cursor { Arrow, Wait };
+
+// The dialog background that an erase paints (the system's 3-D face colour).
+constexpr Colour dialogBackground = 0x00F0F0F0;
+
+// Everything the program asks of the window system and the operating system. Above this layer
+// nothing knows whether it talks to the desktop or to a test script.
+class Platform {
+public:
+    Platform() = default;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+    virtual ~Platform() = default;
+
+    // --- Boxes, cursors, file dialogs, clipboard, folders ---
+    virtual DialogResult messageBox(WindowHandle owner, std::string_view text,
+                                    std::string_view caption, MessageButtons buttons,
+                                    MessageIcon icon) = 0;
+    virtual void setCursor(Cursor cursor) = 0;
+    // The chosen path, or nothing when the user cancelled.
+    virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
+    virtual bool setClipboardText(WindowHandle owner, std::string_view text) = 0;
+    // The clipboard's text, or nothing when it holds none.
+    virtual std::optional<std::string> clipboardText() = 0;
+    // The running program's own folder, with its trailing separator.
+    virtual std::string programDirectory() = 0;
+    // The folder that stands for the Windows directory: the program's per-user data folder
+    // ($XDG_DATA_HOME/tessarine), without a trailing separator. The scratch folder temp/ and the
+    // error log live in it.
+    virtual std::string systemDirectory() = 0;
+    std::string errorLogPath() { return systemDirectory() + "/errorlog.txt"; }
+
+    // --- Windows from templates ---
+    // A modeless window; its procedure gets InitDialog before this returns.
+    virtual WindowHandle createDialog(const DialogTemplate& dialog, WindowHandle owner,
+                                      WindowProcedure procedure, std::intptr_t param) = 0;
+    // A modal window with its own loop; returns the value given to endDialog.
+    virtual int runModalDialog(const DialogTemplate& dialog, WindowHandle owner,
+                               WindowProcedure procedure, std::intptr_t param) = 0;
+    virtual void endDialog(WindowHandle window, int result) = 0;
+    virtual void destroyWindow(WindowHandle window) = 0;
+    virtual bool isWindow(WindowHandle window) = 0;
+
+    // --- The loop ---
+    // Runs until postQuit; keys of the table are translated for `window` before any control sees
+    // them. Returns the code given to postQuit.
+    virtual int runMessageLoop(WindowHandle window, const AcceleratorTable* accelerators) = 0;
+    // Delivered after the current message, in order.
+    virtual void postMessage(WindowHandle window, const Message& message) = 0;
+    virtual void postQuit(int exitCode) = 0;
+    // Sends a message to a window's procedure now and returns its answer.
+    virtual std::intptr_t sendMessage(WindowHandle window, const Message& message) = 0;
+
+    // --- Drawing ---
+    // The window's client pixels, valid for the window's life (its device context).
+    virtual Surface& surface(WindowHandle window) = 0;
+    // Erases the client area to the dialog background, repaints the controls and delivers Paint now.
+    virtual void redrawWindow(WindowHandle window) = 0;
+
+    // --- Window properties and placement ---
+    virtual void setWindowText(WindowHandle window, std::string_view text) = 0;
+    virtual std::string windowText(WindowHandle window) = 0;
+    virtual void setWindowIcon(WindowHandle window, int iconId) = 0;
+    virtual Rect clientRect(WindowHandle window) = 0;
+    // Screen rectangle of the whole window, frame included.
+    virtual Rect windowRect(WindowHandle window) = 0;
+    // The normal (restored) rectangle, also while the window is minimised or maximised.
+    virtual Rect normalRect(WindowHandle window) = 0;
+    virtual void moveWindow(WindowHandle window, int x, int y) = 0;
+    // The class names of the program's top-level windows.
+    virtual std::vector<std::string> topLevelWindowClasses() = 0;
+
+    // --- Controls of a window, by identifier ---
+    virtual void setControlText(WindowHandle window, int id, std::string_view text) = 0;
+    virtual std::string controlText(WindowHandle window, int id) = 0;
+    virtual int controlTextLimit(WindowHandle window, int id) = 0;
+    virtual void setFocus(WindowHandle window, int id) = 0; // 0: the window itself
+    virtual void checkButton(WindowHandle window, int id, bool checked) = 0;
+    virtual bool isButtonChecked(WindowHandle window, int id) = 0;
+    virtual void comboReset(WindowHandle window, int id) = 0;
+    virtual void comboAppend(WindowHandle window, int id, std::string_view text) = 0;
+    virtual void comboSetSelection(WindowHandle window, int id, int index) = 0;
+    virtual int comboSelection(WindowHandle window, int id) = 0; // -1: none
+    virtual std::vector<std::string> comboItems(WindowHandle window, int id) = 0;
+    virtual void scrollSetRange(WindowHandle window, int id, int minimum, int maximum) = 0;
+    virtual void scrollSetPosition(WindowHandle window, int id, int position, bool redraw) = 0;
+    virtual int scrollPosition(WindowHandle window, int id) = 0;
+
+    // --- Menus: kept as plain data in the store; the desktop shows them ---
+    MenuStore& menus() { return menus_; }
+    virtual void setMenu(WindowHandle window, MenuHandle menu) = 0;
+    virtual MenuHandle windowMenu(WindowHandle window) = 0;
+
+    // --- Settings store (the registry key under the current user) ---
+    // Nothing when the key does not exist and `create` is false, or when it cannot be created.
+    virtual std::unique_ptr<SettingsKey> openSettingsKey(std::string_view path, bool create) = 0;
+
+    // --- Other programs ---
+    // Starts a program with arguments, no shell in between; false when it could not start.
+    virtual bool startProgram(std::string_view program, const std::vector<std::string>& args) = 0;
+
+protected:
+    // Accelerator translation shared by both implementations: finds the key's command, lets the
+    // pop-up holding it update its state, and sends the command unless the item is grayed.
+    // Returns true when the key belonged to the table (handled, even when grayed).
+    bool translateAccelerator(WindowHandle window, const AcceleratorTable& table, int key,
+                              unsigned modifiers);
+
+private:
+    MenuStore menus_;
+};
+
+} // namespace tess::platform

@@ -1,0 +1,478 @@
+#include "platform/scripted/scripted_platform.h"
+
+#include <cstdlib>
+
+namespace tess::platform {
+
+namespace {
+
+ScriptedPlatform::Window& missingWindow()
+{
+    // Requests for a window that does not exist act on a scratch record, as Windows ignores them.
+    static ScriptedPlatform::Window scratch;
+    scratch = ScriptedPlatform::Window();
+    return scratch;
+}
+
+class ScriptedSettingsKey : public SettingsKey {
+public:
+    explicit ScriptedSettingsKey(std::map<std::string, ScriptedPlatform::StoredValue>& values)
+        : values_(values)
+    {
+    }
+    std::optional<std::string> readString(std::string_view name) override
+    {
+        const auto it = values_.find(std::string(name));
+        if (it == values_.end() || it->second.isNumber) {
+            return std::nullopt;
+        }
+        return it->second.text;
+    }
+    std::optional<std::uint32_t> readNumber(std::string_view name) override
+    {
+        const auto it = values_.find(std::string(name));
+        if (it == values_.end() || !it->second.isNumber) {
+            return std::nullopt;
+        }
+        return it->second.number;
+    }
+    bool writeString(std::string_view name, std::string_view value) override
+    {
+        auto& v = values_[std::string(name)];
+        v.isNumber = false;
+        v.text = std::string(value);
+        return true;
+    }
+    bool writeNumber(std::string_view name, std::uint32_t value) override
+    {
+        auto& v = values_[std::string(name)];
+        v.isNumber = true;
+        v.number = value;
+        return true;
+    }
+    bool flush() override { return true; }
+
+private:
+    std::map<std::string, ScriptedPlatform::StoredValue>& values_;
+};
+
+} // namespace
+
+ScriptedPlatform::ScriptedPlatform()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (data != nullptr && *data != '\0') {
+        systemDir = std::string(data) + "/tessarine";
+    } else {
+        systemDir = std::string(home != nullptr ? home : "/tmp") + "/.local/share/tessarine";
+    }
+}
+
+ScriptedPlatform::Window* ScriptedPlatform::window(WindowHandle handle)
+{
+    const auto it = windows_.find(handle);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+DialogResult ScriptedPlatform::messageBox(WindowHandle owner, std::string_view text,
+                                          std::string_view caption, MessageButtons buttons,
+                                          MessageIcon icon)
+{
+    messageBoxes.push_back({owner, std::string(text), std::string(caption), buttons, icon});
+    if (!messageBoxAnswers.empty()) {
+        const DialogResult answer = messageBoxAnswers.front();
+        messageBoxAnswers.pop_front();
+        return answer;
+    }
+    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
+               ? DialogResult::Yes
+               : DialogResult::Ok;
+}
+
+void ScriptedPlatform::setCursor(Cursor cursor)
+{
+    cursors.push_back(cursor);
+}
+
+std::optional<std::string> ScriptedPlatform::openFileDialog(const FileDialogRequest& request)
+{
+    fileDialogs.push_back({false, request});
+    if (fileDialogAnswers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = fileDialogAnswers.front();
+    fileDialogAnswers.pop_front();
+    return answer;
+}
+
+std::optional<std::string> ScriptedPlatform::saveFileDialog(const FileDialogRequest& request)
+{
+    fileDialogs.push_back({true, request});
+    if (fileDialogAnswers.empty()) {
+        return std::nullopt;
+    }
+    auto answer = fileDialogAnswers.front();
+    fileDialogAnswers.pop_front();
+    return answer;
+}
+
+bool ScriptedPlatform::setClipboardText(WindowHandle /*owner*/, std::string_view text)
+{
+    if (clipboardFails) {
+        return false;
+    }
+    clipboard = std::string(text);
+    return true;
+}
+
+std::optional<std::string> ScriptedPlatform::clipboardText()
+{
+    return clipboard;
+}
+
+std::string ScriptedPlatform::programDirectory()
+{
+    return programDir;
+}
+
+std::string ScriptedPlatform::systemDirectory()
+{
+    return systemDir;
+}
+
+WindowHandle ScriptedPlatform::makeWindow(const DialogTemplate& dialog, WindowHandle owner,
+                                          WindowProcedure procedure, bool modal)
+{
+    const WindowHandle handle = nextWindow_++;
+    Window& w = windows_[handle];
+    w.dialog = &dialog;
+    w.procedure = std::move(procedure);
+    w.owner = owner;
+    w.modal = modal;
+    w.title = dialog.caption;
+    const int width = dialogUnitsToPixelsX(dialog.width);
+    const int height = dialogUnitsToPixelsY(dialog.height);
+    w.surface.resize(width, height, dialogBackground);
+    // A frame of 8 pixels at each side and a caption and menu of 42 pixels, placed at (0, 0).
+    w.rect = {0, 0, width + 16, height + 50};
+    w.normal = w.rect;
+    for (const auto& c : dialog.controls) {
+        ControlState& state = w.controls[c.id];
+        state.text = c.text;
+    }
+    return handle;
+}
+
+WindowHandle ScriptedPlatform::createDialog(const DialogTemplate& dialog, WindowHandle owner,
+                                            WindowProcedure procedure, std::intptr_t param)
+{
+    const WindowHandle handle = makeWindow(dialog, owner, std::move(procedure), false);
+    Message init = Message::of(Message::Type::InitDialog);
+    init.param = param;
+    sendMessage(handle, init);
+    return handle;
+}
+
+int ScriptedPlatform::runModalDialog(const DialogTemplate& dialog, WindowHandle owner,
+                                     WindowProcedure procedure, std::intptr_t param)
+{
+    const WindowHandle handle = makeWindow(dialog, owner, std::move(procedure), true);
+    modalDialogsShown.push_back(handle);
+    Message init = Message::of(Message::Type::InitDialog);
+    init.param = param;
+    sendMessage(handle, init);
+    if (!modalScripts.empty()) {
+        ModalScript script = std::move(modalScripts.front());
+        modalScripts.pop_front();
+        script(*this, handle);
+    }
+    Window* w = window(handle);
+    const int result = (w != nullptr && w->ended) ? w->endResult : 0;
+    windows_.erase(handle);
+    return result;
+}
+
+void ScriptedPlatform::endDialog(WindowHandle handle, int result)
+{
+    if (Window* w = window(handle)) {
+        w->ended = true;
+        w->endResult = result;
+    }
+}
+
+void ScriptedPlatform::destroyWindow(WindowHandle handle)
+{
+    if (window(handle) == nullptr) {
+        return;
+    }
+    sendMessage(handle, Message::of(Message::Type::Destroy));
+    // Owned windows go with their owner.
+    std::vector<WindowHandle> owned;
+    for (const auto& [h, w] : windows_) {
+        if (w.owner == handle) {
+            owned.push_back(h);
+        }
+    }
+    for (WindowHandle h : owned) {
+        destroyWindow(h);
+    }
+    windows_.erase(handle);
+}
+
+bool ScriptedPlatform::isWindow(WindowHandle handle)
+{
+    return window(handle) != nullptr;
+}
+
+int ScriptedPlatform::runMessageLoop(WindowHandle /*window*/, const AcceleratorTable* table)
+{
+    accelerators = table;
+    // Tests drive input themselves; the loop only drains what was posted until the quit.
+    while (!quitCode_ && !posted_.empty()) {
+        pumpPosted();
+    }
+    return quitCode_.value_or(0);
+}
+
+int ScriptedPlatform::pumpPosted()
+{
+    int count = 0;
+    while (!posted_.empty() && !quitCode_) {
+        auto [target, message] = posted_.front();
+        posted_.pop_front();
+        sendMessage(target, message);
+        ++count;
+    }
+    return count;
+}
+
+bool ScriptedPlatform::pressKey(WindowHandle handle, int key, unsigned modifiers)
+{
+    return accelerators != nullptr && translateAccelerator(handle, *accelerators, key, modifiers);
+}
+
+void ScriptedPlatform::postMessage(WindowHandle handle, const Message& message)
+{
+    posted_.emplace_back(handle, message);
+}
+
+void ScriptedPlatform::postQuit(int exitCode)
+{
+    quitCode_ = exitCode;
+}
+
+std::intptr_t ScriptedPlatform::sendMessage(WindowHandle handle, const Message& message)
+{
+    Window* w = window(handle);
+    if (w == nullptr || !w->procedure) {
+        return 0;
+    }
+    WindowProcedure procedure = w->procedure; // the procedure may destroy its window
+    return procedure(handle, message);
+}
+
+Surface& ScriptedPlatform::surface(WindowHandle handle)
+{
+    Window* w = window(handle);
+    return w != nullptr ? w->surface : missingWindow().surface;
+}
+
+void ScriptedPlatform::redrawWindow(WindowHandle handle)
+{
+    Window* w = window(handle);
+    if (w == nullptr) {
+        return;
+    }
+    ++w->redraws;
+    if (!w->surface.released()) {
+        w->surface.erase(dialogBackground);
+    }
+    sendMessage(handle, Message::of(Message::Type::Paint));
+}
+
+void ScriptedPlatform::setWindowText(WindowHandle handle, std::string_view text)
+{
+    if (Window* w = window(handle)) {
+        w->title = std::string(text);
+    }
+}
+
+std::string ScriptedPlatform::windowText(WindowHandle handle)
+{
+    Window* w = window(handle);
+    return w != nullptr ? w->title : std::string();
+}
+
+void ScriptedPlatform::setWindowIcon(WindowHandle handle, int iconId)
+{
+    if (Window* w = window(handle)) {
+        w->iconId = iconId;
+    }
+}
+
+Rect ScriptedPlatform::clientRect(WindowHandle handle)
+{
+    Window* w = window(handle);
+    if (w == nullptr) {
+        return {};
+    }
+    return {0, 0, w->surface.width(), w->surface.height()};
+}
+
+Rect ScriptedPlatform::windowRect(WindowHandle handle)
+{
+    Window* w = window(handle);
+    return w != nullptr ? w->rect : Rect{};
+}
+
+Rect ScriptedPlatform::normalRect(WindowHandle handle)
+{
+    Window* w = window(handle);
+    return w != nullptr ? w->normal : Rect{};
+}
+
+void ScriptedPlatform::moveWindow(WindowHandle handle, int x, int y)
+{
+    if (Window* w = window(handle)) {
+        const int width = w->rect.width();
+        const int height = w->rect.height();
+        w->rect = {x, y, x + width, y + height};
+        w->normal = w->rect;
+    }
+}
+
+std::vector<std::string> ScriptedPlatform::topLevelWindowClasses()
+{
+    std::vector<std::string> classes = extraWindowClasses;
+    for (const auto& [handle, w] : windows_) {
+        if (w.owner == noWindow) {
+            classes.emplace_back("#32770"); // the standard dialog class
+        }
+    }
+    return classes;
+}
+
+ScriptedPlatform::ControlState& ScriptedPlatform::control(WindowHandle handle, int id)
+{
+    Window* w = window(handle);
+    if (w == nullptr) {
+        return missingWindow().controls[id];
+    }
+    return w->controls[id];
+}
+
+void ScriptedPlatform::setControlText(WindowHandle handle, int id, std::string_view text)
+{
+    control(handle, id).text = std::string(text);
+}
+
+std::string ScriptedPlatform::controlText(WindowHandle handle, int id)
+{
+    return control(handle, id).text;
+}
+
+int ScriptedPlatform::controlTextLimit(WindowHandle handle, int id)
+{
+    return control(handle, id).textLimit;
+}
+
+void ScriptedPlatform::setFocus(WindowHandle handle, int id)
+{
+    if (Window* w = window(handle)) {
+        w->focus = id;
+    }
+}
+
+void ScriptedPlatform::checkButton(WindowHandle handle, int id, bool checked)
+{
+    control(handle, id).checked = checked;
+}
+
+bool ScriptedPlatform::isButtonChecked(WindowHandle handle, int id)
+{
+    return control(handle, id).checked;
+}
+
+void ScriptedPlatform::comboReset(WindowHandle handle, int id)
+{
+    auto& c = control(handle, id);
+    c.items.clear();
+    c.selection = -1;
+}
+
+void ScriptedPlatform::comboAppend(WindowHandle handle, int id, std::string_view text)
+{
+    control(handle, id).items.emplace_back(text);
+}
+
+void ScriptedPlatform::comboSetSelection(WindowHandle handle, int id, int index)
+{
+    auto& c = control(handle, id);
+    c.selection = (index >= 0 && index < static_cast<int>(c.items.size())) ? index : -1;
+    c.text = c.selection >= 0 ? c.items[static_cast<std::size_t>(c.selection)] : std::string();
+}
+
+int ScriptedPlatform::comboSelection(WindowHandle handle, int id)
+{
+    return control(handle, id).selection;
+}
+
+std::vector<std::string> ScriptedPlatform::comboItems(WindowHandle handle, int id)
+{
+    return control(handle, id).items;
+}
+
+void ScriptedPlatform::scrollSetRange(WindowHandle handle, int id, int minimum, int maximum)
+{
+    auto& c = control(handle, id);
+    c.scrollMin = minimum;
+    c.scrollMax = maximum;
+}
+
+void ScriptedPlatform::scrollSetPosition(WindowHandle handle, int id, int position, bool /*redraw*/)
+{
+    auto& c = control(handle, id);
+    // Like a scroll bar, the position is clipped to the range.
+    c.scrollPos = position < c.scrollMin ? c.scrollMin
+                  : position > c.scrollMax ? c.scrollMax
+                                           : position;
+}
+
+int ScriptedPlatform::scrollPosition(WindowHandle handle, int id)
+{
+    return control(handle, id).scrollPos;
+}
+
+void ScriptedPlatform::setMenu(WindowHandle handle, MenuHandle menu)
+{
+    if (Window* w = window(handle)) {
+        w->menu = menu;
+    }
+}
+
+MenuHandle ScriptedPlatform::windowMenu(WindowHandle handle)
+{
+    Window* w = window(handle);
+    return w != nullptr ? w->menu : noMenu;
+}
+
+std::unique_ptr<SettingsKey> ScriptedPlatform::openSettingsKey(std::string_view path, bool create)
+{
+    if (settingsUnavailable) {
+        return nullptr;
+    }
+    const std::string key(path);
+    if (!create && settings.count(key) == 0) {
+        return nullptr;
+    }
+    return std::make_unique<ScriptedSettingsKey>(settings[key]);
+}
+
+bool ScriptedPlatform::startProgram(std::string_view program, const std::vector<std::string>& args)
+{
+    programStarts.push_back({std::string(program), args});
+    return !programStartFails;
+}
+
+} // namespace tess::platform

@@ -1,0 +1,60 @@
+#include "tiles/palette.h"
+
+#include <cstdlib>
+
+namespace tess {
+
+namespace {
+
+constexpr Colour defaultColours[paletteSize] = {
+    0x00010000, 0x00FFFFFF, 0x00808080, 0x00404040, 0x00285A8C, 0x000000FF,
+    0x00005AFF, 0x00008CFF, 0x0000BEFF, 0x0000FFFF, 0x0000FFBE, 0x0000FF00,
+    0x00FFFF00, 0x00FF0000, 0x00FF0096, 0x00FF00FF,
+};
+
+int distance(Colour a, Colour b)
+{
+    return std::abs(redOf(a) - redOf(b)) + std::abs(greenOf(a) - greenOf(b)) +
+           std::abs(blueOf(a) - blueOf(b));
+}
+
+} // namespace
+
+void fillDefaultPalette(Palette& palette)
+{
+    for (Colour c : defaultColours) {
+        palette.append(c);
+    }
+}
+
+int paletteIndexOf(const Palette& palette, Colour colour)
+{
+    for (std::int32_t i = 0; i < palette.size(); ++i) {
+        if (palette[i] == colour) {
+            return i;
+        }
+    }
+    return 0;
+}
+
+Colour nearestPaletteColour(const Palette& palette, Colour colour, int count)
+{
+    if (palette.empty()) {
+        return 0;
+    }
+    if (count > palette.size()) {
+        count = palette.size();
+    }
+    int best = 0;
+    int bestDistance = distance(colour, palette[0]);
+    for (int i = 1; i < count; ++i) {
+        const int d = distance(colour, palette[i]);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return palette[best];
+}
+
+} // namespace tess
