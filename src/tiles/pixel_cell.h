@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <cstdint>
+
+namespace tess {
+namespace platform {
+class Platform;
+class Surface;
+} // namespace platform
+
+// Where drawing goes: a window's surface, and the platform that shows the error box when a fill
+// fails.
+struct DrawTarget {
+    platform::Platform& platform;
+    platform::Surface& surface;
+};
+
+// One drawn square. Hit tests use the four bounds inclusively; `rect` is what a fill covers
+// (right and bottom exclusive).
+struct PixelCell {
+    Colour colour = 0x00010000;
+    Rect rect{};
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+
+    void place(std::int32_t x, std::int32_t y, std::int32_t size, Colour c);
+    // Fills the rectangle; a failed fill shows "rectangle failure" and drawing goes on.
+    void draw(DrawTarget target) const;
+    void setColourAndDraw(DrawTarget target, Colour c);
+};
+
+} // namespace tess
