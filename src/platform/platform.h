@@ -105,7 +105,7 @@ public:
     // --- Window properties and placement ---
     virtual void setWindowText(WindowHandle window, std::string_view text) = 0;
     virtual std::string windowText(WindowHandle window) = 0;
-    virtual void setWindowIcon(WindowHandle window, int iconId) = 0;
+    virtual void setWindowIcon(WindowHandle window, const IconResource& icon) = 0;
     virtual Rect clientRect(WindowHandle window) = 0;
     // Screen rectangle of the whole window, frame included.
     virtual Rect windowRect(WindowHandle window) = 0;

@@ -128,4 +128,16 @@ struct AcceleratorTable {
     }
 };
 
+// An icon resource: the same picture at several sizes, pixels 0xAARRGGBB row by row from the top.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+
+struct IconResource {
+    int id = 0;
+    std::vector<IconImage> images;
+};
+
 } // namespace tess::platform

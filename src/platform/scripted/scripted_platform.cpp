@@ -304,10 +304,10 @@ std::string ScriptedPlatform::windowText(WindowHandle handle)
     return w != nullptr ? w->title : std::string();
 }
 
-void ScriptedPlatform::setWindowIcon(WindowHandle handle, int iconId)
+void ScriptedPlatform::setWindowIcon(WindowHandle handle, const IconResource& icon)
 {
     if (Window* w = window(handle)) {
-        w->iconId = iconId;
+        w->iconId = icon.id;
     }
 }
 

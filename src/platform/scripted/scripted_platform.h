@@ -119,7 +119,7 @@ public:
     void redrawWindow(WindowHandle window) override;
     void setWindowText(WindowHandle window, std::string_view text) override;
     std::string windowText(WindowHandle window) override;
-    void setWindowIcon(WindowHandle window, int iconId) override;
+    void setWindowIcon(WindowHandle window, const IconResource& icon) override;
     Rect clientRect(WindowHandle window) override;
     Rect windowRect(WindowHandle window) override;
     Rect normalRect(WindowHandle window) override;
