@@ -22,7 +22,7 @@ public:
             return;
         }
         items_.reserve(roundedCapacity(count));
-        items_.assign(static_cast<std::size_t>(count), T{});
+        items_.resize(static_cast<std::size_t>(count));
     }
 
     void release()

@@ -11,6 +11,9 @@ namespace tess {
 // buffer never holds 2 GiB or more.
 class RomBuffer {
 public:
+    // The largest file a buffer can hold: every offset must fit in 32 signed bits.
+    static constexpr std::int64_t maxSize = INT32_MAX;
+
     std::int32_t size() const { return size_; }
     std::uint8_t* data() { return bytes_.get(); }
     const std::uint8_t* data() const { return bytes_.get(); }

@@ -34,10 +34,14 @@ public:
     std::int32_t width() const { return right - left; }
     std::int32_t height() const { return bottom - top; }
 
+    // Unchecked: the tile must be built and (row, column) inside it.
     PixelCell& cell(std::int32_t row, std::int32_t column);
     const PixelCell& cell(std::int32_t row, std::int32_t column) const;
+    // Whether (row, column) names a cell of the built grid.
+    bool contains(std::int32_t row, std::int32_t column) const;
 
     void draw(DrawTarget target) const;
+    // Does nothing for a position outside the grid.
     void setCellAndDraw(DrawTarget target, std::int32_t row, std::int32_t column, Colour colour);
     // The cell under a point, bounds inclusive; (-1, -1) when none.
     CellPosition cellAt(std::int32_t x, std::int32_t y) const;

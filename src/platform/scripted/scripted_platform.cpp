@@ -16,8 +16,9 @@ ScriptedPlatform::Window& missingWindow()
 
 class ScriptedSettingsKey : public SettingsKey {
 public:
-    explicit ScriptedSettingsKey(std::map<std::string, ScriptedPlatform::StoredValue>& values)
-        : values_(values)
+    ScriptedSettingsKey(std::map<std::string, ScriptedPlatform::StoredValue>& values,
+                        const bool& flushFails)
+        : values_(values), flushFails_(flushFails)
     {
     }
     std::optional<std::string> readString(std::string_view name) override
@@ -50,10 +51,11 @@ public:
         v.number = value;
         return true;
     }
-    bool flush() override { return true; }
+    bool flush() override { return !flushFails_; }
 
 private:
     std::map<std::string, ScriptedPlatform::StoredValue>& values_;
+    const bool& flushFails_;
 };
 
 } // namespace
@@ -225,9 +227,14 @@ bool ScriptedPlatform::isWindow(WindowHandle handle)
     return window(handle) != nullptr;
 }
 
-int ScriptedPlatform::runMessageLoop(WindowHandle /*window*/, const AcceleratorTable* table)
+int ScriptedPlatform::runMessageLoop(WindowHandle window, const AcceleratorTable* table)
 {
     accelerators = table;
+    if (loopScript) {
+        ModalScript script = std::move(loopScript);
+        loopScript = nullptr;
+        script(*this, window);
+    }
     // Tests drive input themselves; the loop only drains what was posted until the quit.
     while (!quitCode_ && !posted_.empty()) {
         pumpPosted();
@@ -466,7 +473,7 @@ std::unique_ptr<SettingsKey> ScriptedPlatform::openSettingsKey(std::string_view 
     if (!create && settings.count(key) == 0) {
         return nullptr;
     }
-    return std::make_unique<ScriptedSettingsKey>(settings[key]);
+    return std::make_unique<ScriptedSettingsKey>(settings[key], settingsFlushFails);
 }
 
 bool ScriptedPlatform::startProgram(std::string_view program, const std::vector<std::string>& args)

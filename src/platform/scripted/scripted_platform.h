@@ -63,9 +63,13 @@ public:
     std::deque<DialogResult> messageBoxAnswers; // empty: the first button (Ok or Yes)
     std::deque<std::optional<std::string>> fileDialogAnswers; // empty: cancelled
     std::deque<ModalScript> modalScripts; // empty: the dialog is closed with 0
+    // Acts while runMessageLoop runs, as a user would between start-up and the end of the loop;
+    // runs once, then the loop drains what was posted.
+    ModalScript loopScript;
     bool clipboardFails = false;
     bool programStartFails = false;
     bool settingsUnavailable = false; // no key can be opened or created
+    bool settingsFlushFails = false;  // keys open, but what is written never becomes durable
     std::vector<std::string> extraWindowClasses;
     std::string programDir = "/opt/tessarine/";
     std::string systemDir; // default: $XDG_DATA_HOME/tessarine

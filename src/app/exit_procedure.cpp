@@ -1,0 +1,50 @@
+#include "app/application.h"
+#include "app/file_commands.h"
+#include "app/preferences.h"
+
+namespace tess {
+
+bool confirmExit(Application& app, platform::WindowHandle window)
+{
+    platform::Platform& p = app.platform;
+    if (app.document.fileModified &&
+        p.messageBox(window, "You have not saved your changes! Discard them and exit anyway?",
+                     "Notice:", platform::MessageButtons::YesNo,
+                     platform::MessageIcon::Question) != platform::DialogResult::Yes) {
+        return false;
+    }
+    MainWindowState& m = app.main;
+    if (app.document.fileLoaded) {
+        m.deleteViewTiles();
+    }
+    m.editor.reset();
+    m.palettePanel.reset();
+
+    // The restored placement, also when the window is minimised or maximised.
+    const Rect normal = p.normalRect(window);
+    app.preferences.windowX = normal.left;
+    app.preferences.windowY = normal.top;
+    app.preferences.windowWidth = normal.width();
+    app.preferences.windowHeight = normal.height();
+    savePreferences(app, window);
+
+    p.postQuit(0);
+    return true;
+}
+
+void exitCommand(Application& app, platform::WindowHandle window)
+{
+    if (confirmExit(app, window)) {
+        releaseMainSurface(app);
+    }
+}
+
+void releaseMainSurface(Application& app)
+{
+    if (app.main.mainDc != nullptr) {
+        app.main.mainDc->release();
+        app.main.mainDc = nullptr;
+    }
+}
+
+} // namespace tess

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/message.h"
+
+#include <cstdint>
+
+namespace tess {
+
+struct Application;
+
+// The main window's procedure: every message of the window arrives here and goes to the part of
+// the program that owns it. Returns the dialog procedure's answer.
+std::intptr_t mainWindowProcedure(Application& app, platform::WindowHandle window,
+                                  const platform::Message& message);
+
+// Creates the main window from its template; its initialisation runs inside. noWindow when the
+// window could not be made.
+platform::WindowHandle createMainWindow(Application& app);
+
+// --- the procedure's parts, one file each ---
+
+// Initialisation, with the fixed layout (main_window_init.cpp).
+void initMainWindow(Application& app, platform::WindowHandle window);
+void layoutMainWindow(Application& app);
+// Rebuilds the editor (tile size's shape, blank) and the palette panel (current format).
+void rebuildEditorAndPanel(Application& app);
+
+// Painting: the editor, the palette panel, then the view while a file is open
+// (main_window_paint.cpp).
+void paintMainWindow(Application& app);
+void drawEditor(Application& app);
+void drawPalettePanel(Application& app);
+
+// Closing with the close box (main_window_close.cpp).
+void closeMainWindow(Application& app, platform::WindowHandle window);
+
+// Graying and checking the items of a pop-up that opens (menu_state.cpp).
+void updateMenuState(Application& app, const platform::Message& message);
+
+// Mouse presses, moves and releases (main_window_mouse.cpp).
+void routeMainWindowMouse(Application& app, const platform::Message& message);
+
+} // namespace tess

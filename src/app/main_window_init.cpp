@@ -1,0 +1,107 @@
+#include "app/application.h"
+#include "app/current_format.h"
+#include "app/file_commands.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+#include "surfaces/tile_editor.h"
+
+namespace tess {
+
+namespace {
+
+using resources::MainControl::formatCombo;
+using resources::MainControl::tileSizeCombo;
+
+void fillCombos(Application& app, platform::WindowHandle window)
+{
+    platform::Platform& p = app.platform;
+    // Appended, not inserted in sorted order: the lists keep the order of the tables.
+    for (const char* text : tileSizeItemTexts) {
+        p.comboAppend(window, tileSizeCombo, text);
+    }
+    p.comboSetSelection(window, tileSizeCombo, 0);
+    for (const char* text : formatItemTexts) {
+        p.comboAppend(window, formatCombo, text);
+    }
+    p.comboSetSelection(window, formatCombo, 0);
+    app.main.formatIndex = 0;
+}
+
+} // namespace
+
+void layoutMainWindow(Application& app)
+{
+    MainWindowState& m = app.main;
+    m.viewLeft = m.clientRect.left + 7;
+    m.viewTop = m.clientRect.top + 7;
+    // The view's width (24 pixels per tile row at 3-pixel cells) and the scroll bar's room.
+    m.editorLeft =
+        static_cast<std::int32_t>(m.viewColumns * 24 * 1.07 * m.cellSpacing + m.viewLeft + 75);
+    m.editorTop = m.viewTop;
+    m.paletteLeft = m.clientRect.right - 70;
+    m.paletteTop = m.clientRect.top + 7;
+}
+
+void rebuildEditorAndPanel(Application& app)
+{
+    MainWindowState& m = app.main;
+    TileDimensions shape{8, 8};
+    if (m.tileSizeIndex >= 0 && m.tileSizeIndex < m.tileSizeDimensions.size()) {
+        shape = m.tileSizeDimensions[m.tileSizeIndex];
+    }
+    m.editor.reset();
+    m.editor = buildTileEditor(shape.rows, shape.columns, m.editorLeft, m.editorTop, app.palette);
+    m.palettePanel.reset();
+    m.palettePanel = std::make_unique<PalettePanel>(m.paletteLeft, m.paletteTop, paletteSwatchSize,
+                                                    currentColourCount(app), app.palette);
+}
+
+void initMainWindow(Application& app, platform::WindowHandle window)
+{
+    platform::Platform& p = app.platform;
+    MainWindowState& m = app.main;
+    m.window = window;
+
+    if (const platform::IconResource* icon = resources::iconResource(resources::iconId)) {
+        p.setWindowIcon(window, *icon);
+    }
+    m.selected = {-1, -1};
+    m.previous = {-1, -1};
+
+    resetRecentFiles(app.preferences);
+    countInstances(app);
+    loadPreferences(app, window);
+    // Only the position is restored; the size stays the template's.
+    p.moveWindow(window, app.preferences.windowX, app.preferences.windowY);
+
+    m.mainDc = &p.surface(window);
+    m.clientRect = p.clientRect(window);
+    layoutMainWindow(app);
+    app.document.baseOffset = 512;
+
+    if (const platform::MenuTemplate* menu = resources::menuTemplate(resources::mainMenuId)) {
+        p.setMenu(window, p.menus().load(*menu));
+    }
+
+    fillCombos(app, window);
+    fillTileSizeDimensions(m.tileSizeDimensions);
+    fillFormatColourCounts(m.formatColourCounts);
+
+    m.editor = buildTileEditor(8, 8, m.editorLeft, m.editorTop, app.palette);
+    m.palettePanel = std::make_unique<PalettePanel>(
+        m.paletteLeft, m.paletteTop, paletteSwatchSize,
+        m.formatColourCounts.empty() ? 2 : m.formatColourCounts[0], app.palette);
+
+    if (!app.document.fileLoaded) {
+        return;
+    }
+    // Start-up opened a file named on the command line.
+    addRecentFile(app, window);
+    app.document.fileModified = false;
+    p.setWindowText(window, windowTitleFor(app.document.currentFileName));
+    presentOpenedFile(app);
+}
+
+} // namespace tess

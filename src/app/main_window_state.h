@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/grid.h"
+#include "core/shared_array.h"
+#include "platform/geometry.h"
+#include "platform/message.h"
+#include "platform/surface.h"
+#include "surfaces/editor_mouse.h"
+#include "surfaces/palette_panel.h"
+#include "tiles/tile.h"
+#include "tiles/tile_format.h"
+#include "tiles/view_paging.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace tess {
+
+// Everything the main window owns and shows. The layout is computed once at initialisation.
+struct MainWindowState {
+    MainWindowState() = default;
+    MainWindowState(const MainWindowState&) = delete;
+    MainWindowState& operator=(const MainWindowState&) = delete;
+    ~MainWindowState() { deleteViewTiles(); }
+
+    // Deletes every tile of the view and empties its slots.
+    void deleteViewTiles();
+
+    platform::WindowHandle window = platform::noWindow;
+    // The window's pixels, kept from initialisation until the exit goes ahead (its device
+    // context); all drawing of the main window goes through it.
+    platform::Surface* mainDc = nullptr;
+    Rect clientRect{};
+
+    std::int32_t viewLeft = 7;
+    std::int32_t viewTop = 7;
+    std::int32_t editorLeft = 0;
+    std::int32_t editorTop = 0;
+    std::int32_t paletteLeft = 0;
+    std::int32_t paletteTop = 0;
+
+    std::int32_t viewRows = 15;
+    std::int32_t viewColumns = 10;
+    double cellSpacing = 1.04;
+    std::int32_t tileSizeIndex = 0;
+    // The last valid selection of the format combo: an edited combo text reports no selection,
+    // and the tables must never be looked up with that.
+    std::int32_t formatIndex = 0;
+    SharedArray<std::int32_t> formatColourCounts;
+    SharedArray<TileDimensions> tileSizeDimensions;
+
+    // The view's tiles; each slot owns the tile it holds.
+    Grid<Tile*> viewGrid{15, 10};
+    std::unique_ptr<Tile> editor;
+    std::unique_ptr<PalettePanel> palettePanel;
+
+    Selection selected;
+    Selection previous;
+    PaintingState painting;
+};
+
+} // namespace tess

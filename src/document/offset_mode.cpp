@@ -1,0 +1,64 @@
+#include "document/offset_mode.h"
+
+namespace tess {
+
+namespace {
+
+// Two's-complement wrap instead of signed overflow, so odd header sizes cannot make the
+// arithmetic undefined.
+std::int32_t wrappingAdd(std::int32_t a, std::int32_t b, std::int32_t c)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b) +
+                                     static_cast<std::uint32_t>(c));
+}
+
+std::int32_t modeBase(OffsetMode mode)
+{
+    switch (mode) {
+    case OffsetMode::LoRom:
+        return loRomBase;
+    case OffsetMode::HiRom:
+        return hiRomBase;
+    case OffsetMode::StandardHex:
+        break;
+    }
+    return 0;
+}
+
+bool isSnesMode(OffsetMode mode)
+{
+    return mode == OffsetMode::LoRom || mode == OffsetMode::HiRom;
+}
+
+} // namespace
+
+std::int32_t addressToOffset(OffsetMode mode, std::int32_t snesHeaderSize, std::int32_t number)
+{
+    if (!isSnesMode(mode)) {
+        return number;
+    }
+    return wrappingAdd(number, snesHeaderSize, -modeBase(mode));
+}
+
+std::int32_t offsetToAddress(OffsetMode mode, std::int32_t snesHeaderSize, std::int32_t offset)
+{
+    if (!isSnesMode(mode)) {
+        return offset;
+    }
+    // Negating the header size through unsigned keeps INT32_MIN well defined.
+    const auto negatedHeader =
+        static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(snesHeaderSize));
+    return wrappingAdd(offset, negatedHeader, modeBase(mode));
+}
+
+std::int32_t addressToOffset(const Document& document, std::int32_t number)
+{
+    return addressToOffset(document.offsetMode, document.snesHeaderSize, number);
+}
+
+std::int32_t offsetToAddress(const Document& document, std::int32_t offset)
+{
+    return offsetToAddress(document.offsetMode, document.snesHeaderSize, offset);
+}
+
+} // namespace tess

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "document/document.h"
+
+#include <cstdint>
+
+namespace tess {
+
+// SNES addresses map onto the file by a plain shift: LoROM 0x8000 and HiROM 0xC00000 both name
+// the first byte after the copier header. The arithmetic wraps like the 32-bit integers the
+// addresses are typed as.
+constexpr std::int32_t loRomBase = 0x8000;
+constexpr std::int32_t hiRomBase = 0xC00000;
+
+// The file offset a typed number names in `mode`.
+std::int32_t addressToOffset(OffsetMode mode, std::int32_t snesHeaderSize, std::int32_t number);
+// The address shown for a file offset in `mode`.
+std::int32_t offsetToAddress(OffsetMode mode, std::int32_t snesHeaderSize, std::int32_t offset);
+
+// The same, with the document's current mode and header size.
+std::int32_t addressToOffset(const Document& document, std::int32_t number);
+std::int32_t offsetToAddress(const Document& document, std::int32_t offset);
+
+} // namespace tess

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/bstring.h"
+#include "document/document.h"
+
+namespace tess {
+
+namespace platform {
+class Platform;
+}
+
+// What a save did: `result` is the command's documented answer (saveFileAs: 0 when the user
+// cancelled, 1 otherwise; saveFile: always 1); `written` is true only when every byte reached the
+// disk, so the caller knows whether the buffer may count as saved.
+struct SaveResult {
+    int result = 1;
+    bool written = false;
+};
+
+// True when the file can be opened for reading (it is opened and closed again at once).
+bool fileExists(const BString& path);
+
+// Replaces the buffer's contents with the whole file. A path that does not exist fails without a
+// message; every other failure is reported. On failure the buffer keeps its old contents, so it
+// still matches `currentFileName`. Neither the name nor the modified flag changes.
+bool loadFile(Document& document, platform::Platform& platform, const BString& path);
+
+// The open command's prompt and dialog: 0 when nothing happened (the user kept unsaved changes or
+// cancelled the dialog), 1 when the user picked a file, whether or not it loaded.
+int openFileWithPrompt(Document& document, platform::Platform& platform);
+
+// Asks for a name and writes the buffer there; the chosen name becomes `currentFileName` only when
+// the write succeeded.
+SaveResult saveFileAs(Document& document, platform::Platform& platform);
+
+// Writes the buffer to `currentFileName`.
+SaveResult saveFile(Document& document, platform::Platform& platform);
+
+} // namespace tess

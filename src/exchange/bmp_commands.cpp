@@ -1,0 +1,90 @@
+#include "exchange/bmp_commands.h"
+
+#include "exchange/tile_bmp.h"
+
+#include <cctype>
+
+namespace tess {
+
+namespace {
+
+using platform::FileDialogFlag::FileMustExist;
+using platform::FileDialogFlag::HideReadOnly;
+using platform::FileDialogFlag::OverwritePrompt;
+
+platform::FileDialogRequest bitmapDialog(platform::WindowHandle owner, const char* title,
+                                         unsigned flags)
+{
+    platform::FileDialogRequest request;
+    request.owner = owner;
+    request.title = title;
+    request.filters = {{"Bitmap Files (*.BMP)", "*.BMP"}};
+    request.filterIndex = 0;
+    request.flags = flags;
+    request.maxPathLength = 260;
+    return request;
+}
+
+void showError(ExchangeContext& context, std::string_view text, std::string_view caption)
+{
+    context.platform.messageBox(context.owner, text, caption, platform::MessageButtons::Ok,
+                                platform::MessageIcon::Error);
+}
+
+} // namespace
+
+platform::FileDialogRequest exportDialogRequest(platform::WindowHandle owner)
+{
+    return bitmapDialog(owner, "Export Bitmap As", OverwritePrompt | HideReadOnly);
+}
+
+platform::FileDialogRequest importDialogRequest(platform::WindowHandle owner)
+{
+    return bitmapDialog(owner, "Import Bitmap File", FileMustExist | HideReadOnly);
+}
+
+std::string withBmpExtension(std::string name)
+{
+    std::string ending = name.substr(name.size() < 4 ? 0 : name.size() - 4);
+    for (char& c : ending) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    if (ending != ".BMP") {
+        name += ".bmp";
+    }
+    return name;
+}
+
+bool exportCommand(ExchangeContext& context, const Tile& tile)
+{
+    const std::optional<std::string> chosen =
+        context.platform.saveFileDialog(exportDialogRequest(context.owner));
+    if (!chosen) {
+        return false;
+    }
+    const std::string path = withBmpExtension(*chosen);
+    if (!exportBmp(tile, path)) {
+        showError(context, "The bitmap file could not be written.", "Export error:");
+        return false;
+    }
+    return true;
+}
+
+bool importCommand(ExchangeContext& context, Tile& tile, int colourCount)
+{
+    const std::optional<std::string> chosen =
+        context.platform.openFileDialog(importDialogRequest(context.owner));
+    if (!chosen) {
+        return false;
+    }
+    BmpReadStatus status = BmpReadStatus::Ok;
+    if (!importBmp(tile, *chosen, colourCount, context.palette, context.platform.errorLogPath(),
+                   &status)) {
+        showError(context, describeBmpReadStatus(status), "Import error:");
+        return false;
+    }
+    tile.draw(context.target());
+    return true;
+}
+
+} // namespace tess

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/message.h"
+#include "platform/platform.h"
+#include "tiles/palette.h"
+#include "tiles/pixel_cell.h"
+
+namespace tess {
+
+// What the exchange commands need from the running program: the platform for dialogs, boxes,
+// cursors, the clipboard and the folders; the palette imports reduce to; the window that owns the
+// dialogs and boxes; and the surface the edited tile is drawn on.
+struct ExchangeContext {
+    platform::Platform& platform;
+    const Palette& palette;
+    platform::WindowHandle owner = platform::noWindow;
+    platform::Surface& surface;
+
+    DrawTarget target() const { return {platform, surface}; }
+};
+
+} // namespace tess

@@ -1,0 +1,277 @@
+#include "platform/qt/controls.h"
+
+#include "platform/qt/qt_text.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+namespace tess::platform::desktop {
+
+StaticControl::StaticControl(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setWordWrap(true);
+}
+
+void StaticControl::setRawText(const QString& text)
+{
+    raw_ = text;
+    setText(expandTabs(text));
+}
+
+QString StaticControl::expandTabs(const QString& text)
+{
+    constexpr int tabStop = 8;
+    QString shown;
+    int column = 0;
+    for (const QChar c : text) {
+        if (c == u'\t') {
+            const int blanks = tabStop - column % tabStop;
+            shown.append(QString(blanks, u' '));
+            column += blanks;
+        } else {
+            shown.append(c);
+            column = (c == u'\n') ? 0 : column + 1;
+        }
+    }
+    return shown;
+}
+
+ComboControl::ComboControl(QWidget* parent, bool editable) : QComboBox(parent)
+{
+    setEditable(editable);
+    if (editable) {
+        // The list is the program's: typing never adds to it and never completes from it.
+        setInsertPolicy(QComboBox::NoInsert);
+        setCompleter(nullptr);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { noSelection_ = true; });
+    }
+}
+
+void ComboControl::select(int index)
+{
+    if (index >= 0 && index < count()) {
+        setCurrentIndex(index);
+    } else {
+        setCurrentIndex(-1);
+        if (isEditable()) {
+            clearEditText();
+        }
+    }
+    noSelection_ = false;
+}
+
+void ComboControl::reset()
+{
+    clear();
+    if (isEditable()) {
+        clearEditText();
+    }
+    noSelection_ = false;
+}
+
+ScrollBarControl::ScrollBarControl(Qt::Orientation orientation, QWidget* parent,
+                                   std::function<void(int code)> report)
+    : QScrollBar(orientation, parent), report_(std::move(report))
+{
+    // The thumb follows a drag, but the position changes only when the program sets it.
+    setTracking(false);
+    setRange(0, 100);
+    setPageStep(1);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
+        actionTaken(action);
+    });
+    connect(this, &QAbstractSlider::sliderMoved, this, [this](int) {
+        report_(ScrollCode::ThumbTrack);
+    });
+    connect(this, &QAbstractSlider::sliderReleased, this, [this] {
+        setSliderPosition(value());
+        report_(ScrollCode::ThumbPosition);
+    });
+}
+
+void ScrollBarControl::actionTaken(int action)
+{
+    int code = -1;
+    switch (action) {
+    case SliderSingleStepAdd:
+        code = ScrollCode::LineDown;
+        break;
+    case SliderSingleStepSub:
+        code = ScrollCode::LineUp;
+        break;
+    case SliderPageStepAdd:
+        code = ScrollCode::PageDown;
+        break;
+    case SliderPageStepSub:
+        code = ScrollCode::PageUp;
+        break;
+    case SliderToMinimum:
+        code = ScrollCode::Top;
+        break;
+    case SliderToMaximum:
+        code = ScrollCode::Bottom;
+        break;
+    case SliderMove:
+        // Outside a drag a move comes from the wheel: one line in its direction.
+        if (isSliderDown() || sliderPosition() == value()) {
+            return;
+        }
+        code = sliderPosition() > value() ? ScrollCode::LineDown : ScrollCode::LineUp;
+        break;
+    default:
+        return;
+    }
+    // Undo the step Qt has already taken; the program answers with the position it wants.
+    setSliderPosition(value());
+    report_(code);
+}
+
+void ScrollBarControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    QScrollBar::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        report_(ScrollCode::EndScroll);
+    }
+}
+
+void setControlText(QWidget* control, std::string_view text)
+{
+    const QString qtext = toQString(text);
+    if (auto* label = dynamic_cast<StaticControl*>(control)) {
+        label->setRawText(qtext);
+    } else if (auto* combo = dynamic_cast<ComboControl*>(control)) {
+        if (combo->isEditable()) {
+            combo->setEditText(qtext);
+        }
+    } else if (auto* button = dynamic_cast<QAbstractButton*>(control)) {
+        button->setText(qtext);
+    } else if (auto* group = dynamic_cast<QGroupBox*>(control)) {
+        group->setTitle(qtext);
+    } else if (auto* edit = dynamic_cast<QLineEdit*>(control)) {
+        edit->setText(qtext);
+    }
+}
+
+std::string controlText(QWidget* control)
+{
+    if (auto* label = dynamic_cast<StaticControl*>(control)) {
+        return toStdString(label->rawText());
+    }
+    if (auto* combo = dynamic_cast<ComboControl*>(control)) {
+        return toStdString(combo->currentText());
+    }
+    if (auto* button = dynamic_cast<QAbstractButton*>(control)) {
+        return toStdString(button->text());
+    }
+    if (auto* group = dynamic_cast<QGroupBox*>(control)) {
+        return toStdString(group->title());
+    }
+    if (auto* edit = dynamic_cast<QLineEdit*>(control)) {
+        return toStdString(edit->text());
+    }
+    return {};
+}
+
+int controlTextLimit(QWidget* control)
+{
+    if (auto* edit = dynamic_cast<QLineEdit*>(control)) {
+        return edit->maxLength();
+    }
+    if (auto* combo = dynamic_cast<ComboControl*>(control); combo && combo->lineEdit()) {
+        return combo->lineEdit()->maxLength();
+    }
+    return 0;
+}
+
+void checkControl(QWidget* control, bool checked)
+{
+    auto* button = dynamic_cast<QAbstractButton*>(control);
+    if (button == nullptr || !button->isCheckable()) {
+        return;
+    }
+    if (checked) {
+        button->setChecked(true);
+        return;
+    }
+    // Qt refuses to clear the checked button of a group; a program may.
+    const bool exclusive = button->autoExclusive();
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(exclusive);
+}
+
+bool isControlChecked(QWidget* control)
+{
+    auto* button = dynamic_cast<QAbstractButton*>(control);
+    return button != nullptr && button->isChecked();
+}
+
+void comboReset(QWidget* control)
+{
+    if (auto* combo = dynamic_cast<ComboControl*>(control)) {
+        combo->reset();
+    }
+}
+
+void comboAppend(QWidget* control, std::string_view text)
+{
+    if (auto* combo = dynamic_cast<ComboControl*>(control)) {
+        const bool wasEmpty = combo->count() == 0;
+        combo->addItem(toQString(text));
+        if (wasEmpty) {
+            // A combo box has no selection until the program makes one.
+            combo->select(-1);
+        }
+    }
+}
+
+void comboSetSelection(QWidget* control, int index)
+{
+    if (auto* combo = dynamic_cast<ComboControl*>(control)) {
+        combo->select(index);
+    }
+}
+
+int comboSelection(QWidget* control)
+{
+    auto* combo = dynamic_cast<ComboControl*>(control);
+    return combo != nullptr ? combo->selection() : -1;
+}
+
+std::vector<std::string> comboItems(QWidget* control)
+{
+    std::vector<std::string> items;
+    if (auto* combo = dynamic_cast<ComboControl*>(control)) {
+        for (int i = 0; i < combo->count(); ++i) {
+            items.push_back(toStdString(combo->itemText(i)));
+        }
+    }
+    return items;
+}
+
+void scrollSetRange(QWidget* control, int minimum, int maximum)
+{
+    if (auto* bar = dynamic_cast<QScrollBar*>(control)) {
+        bar->setRange(minimum, maximum);
+    }
+}
+
+void scrollSetPosition(QWidget* control, int position)
+{
+    if (auto* bar = dynamic_cast<QScrollBar*>(control)) {
+        bar->setValue(position);
+    }
+}
+
+int scrollPosition(QWidget* control)
+{
+    auto* bar = dynamic_cast<QScrollBar*>(control);
+    return bar != nullptr ? bar->value() : 0;
+}
+
+} // namespace tess::platform::desktop

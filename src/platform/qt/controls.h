@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/message.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tess::platform::desktop {
+
+// A static text control. Its text is kept as set; tabs are shown as blanks up to the next stop of
+// eight characters, as a Windows static control expands them.
+class StaticControl : public QLabel {
+public:
+    explicit StaticControl(QWidget* parent);
+    void setRawText(const QString& text);
+    const QString& rawText() const { return raw_; }
+
+    static QString expandTabs(const QString& text);
+
+private:
+    QString raw_;
+};
+
+// An editable drop-down list. Typing into its edit field leaves it without a selection until an
+// item is chosen again, as a Windows combo box reports CB_ERR then.
+class ComboControl : public QComboBox {
+public:
+    explicit ComboControl(QWidget* parent, bool editable);
+    int selection() const { return noSelection_ ? -1 : currentIndex(); }
+    void select(int index);
+    void reset();
+    void chosen() { noSelection_ = false; }
+
+private:
+    bool noSelection_ = false;
+};
+
+// A scroll bar that, like a Windows scroll bar control, never moves by itself: it reports what
+// the user did with scroll codes and shows the position the program sets.
+class ScrollBarControl : public QScrollBar {
+public:
+    ScrollBarControl(Qt::Orientation orientation, QWidget* parent,
+                     std::function<void(int code)> report);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void actionTaken(int action);
+
+    std::function<void(int code)> report_;
+};
+
+// Operations on a control, by its kind; a control that has no such state ignores them.
+void setControlText(QWidget* control, std::string_view text);
+std::string controlText(QWidget* control);
+int controlTextLimit(QWidget* control);
+void checkControl(QWidget* control, bool checked);
+bool isControlChecked(QWidget* control);
+void comboReset(QWidget* control);
+void comboAppend(QWidget* control, std::string_view text);
+void comboSetSelection(QWidget* control, int index);
+int comboSelection(QWidget* control);
+std::vector<std::string> comboItems(QWidget* control);
+void scrollSetRange(QWidget* control, int minimum, int maximum);
+void scrollSetPosition(QWidget* control, int position);
+int scrollPosition(QWidget* control);
+
+} // namespace tess::platform::desktop

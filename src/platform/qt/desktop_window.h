@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/qt/message_sink.h"
+#include "platform/surface.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <map>
+
+class QMenuBar;
+class QVBoxLayout;
+
+namespace tess::platform::desktop {
+
+// The client area: shows the window's Surface beneath the controls and reports the mouse.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget* parent, int width, int height, MessageSink& sink, WindowHandle handle);
+    void setSurface(const Surface* surface) { surface_ = surface; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void report(Message::Type type, const QMouseEvent* event);
+
+    const Surface* surface_ = nullptr;
+    MessageSink& sink_;
+    WindowHandle handle_;
+};
+
+// A window made from a dialog template: an optional menu bar above a client area of fixed size
+// that holds the controls. It never closes by itself: the close box asks the procedure.
+class DesktopWindow : public QWidget {
+public:
+    DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWidth, int clientHeight,
+                  MessageSink& sink, WindowHandle handle);
+
+    ClientArea* client() const { return client_; }
+    WindowHandle handle() const { return handle_; }
+    void setMenuBar(QMenuBar* bar);
+    // The first control of each identifier is the one found by it, as GetDlgItem finds it.
+    void addControl(int id, QWidget* control);
+    QWidget* control(int id) const;
+    // The window is going away: it reports nothing more and forgets the Surface.
+    void detach();
+    bool detached() const { return detached_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    MessageSink& sink_;
+    WindowHandle handle_;
+    QVBoxLayout* layout_ = nullptr;
+    ClientArea* client_ = nullptr;
+    std::map<int, QPointer<QWidget>> controls_;
+    bool detached_ = false;
+    bool shown_ = false;
+};
+
+} // namespace tess::platform::desktop

@@ -1,0 +1,118 @@
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+namespace tess::resources {
+
+using platform::MenuItemTemplate;
+using platform::MenuTemplate;
+
+namespace {
+
+MenuItemTemplate item(int id, const char* text)
+{
+    MenuItemTemplate m;
+    m.id = id;
+    m.text = text;
+    return m;
+}
+
+MenuItemTemplate separator()
+{
+    MenuItemTemplate m;
+    m.separator = true;
+    return m;
+}
+
+MenuItemTemplate popup(const char* text, std::vector<MenuItemTemplate> items)
+{
+    MenuItemTemplate m;
+    m.text = text;
+    m.popup = true;
+    m.items = std::move(items);
+    return m;
+}
+
+MenuTemplate mainMenu()
+{
+    namespace C = Command;
+    const MenuItemTemplate jump = item(C::jump, "&Jump to...\tCtrl+G");
+    MenuTemplate menu;
+    menu.id = mainMenuId;
+    menu.popups = {
+        popup("&File",
+              {
+                  item(C::open, "&Open\tCtrl+O"),
+                  item(C::revert, "&Revert\tCtrl+Shift+R"),
+                  item(C::close, "&Close\tCtrl+Shift+X"),
+                  separator(),
+                  item(C::save, "&Save\tCtrl+S"),
+                  item(C::saveAs, "Save &As...\tCtrl+Shift+J"),
+                  separator(),
+                  item(C::importBmp, "&Import BMP..."),
+                  item(C::exportBmp, "&Export BMP..."),
+                  separator(),
+                  // Refilled with the recent files each time "&File" opens.
+                  popup("Recent &Files", {item(C::recentFilePlaceholder, "IDM_MRU")}),
+                  separator(),
+                  item(C::exit, "E&xit\tAlt+F4"),
+              }),
+        popup("&Edit",
+              {
+                  item(C::cut, "Cu&t\tCtrl+X"),
+                  item(C::copy, "&Copy\tCtrl+C"),
+                  item(C::paste, "&Paste\tCtrl+V"),
+                  item(C::clear, "C&lear\tDel"),
+              }),
+        popup("Offse&t",
+              {
+                  item(C::extract, "&Extract\tShift+Arrow Right"),
+                  item(C::insert, "&Insert\tShift+Arrow Left"),
+                  item(C::extractToCanvas, "E&xtract to Canvas\tCtrl+Arrow Right"),
+                  item(C::insertFromCanvas, "I&nsert from Canvas\tCtrl+Arrow Left"),
+                  jump,
+              }),
+        popup("&Image",
+              {
+                  item(C::flip, "&Flip\tCtrl+F"),
+                  item(C::mirror, "&Mirror\tCtrl+M"),
+                  separator(),
+                  item(C::shiftUp, "Shift &Up\tCtrl+Shift+Arrow Up"),
+                  item(C::shiftDown, "Shift &Down\tCtrl+Shift+Arrow Down"),
+                  separator(),
+                  item(C::shiftRight, "Shift &Right\tCtrl+Shift+Arrow Right"),
+                  item(C::shiftLeft, "Shift &Left\tCtrl+Shift+Arrow Left"),
+              }),
+        popup("&Options", {item(C::offsetMode, "&Offset Mode\tShift+Y")}),
+        popup("&View",
+              {
+                  item(C::toggleCanvas, "Toggle &Layout Canvas\tF6"),
+                  separator(),
+                  item(C::cursorLeft, "Cursor &Left\tArrow Left"),
+                  item(C::cursorRight, "Cursor &Right\tArrow Right"),
+                  item(C::cursorUp, "Cursor &Up\tArrow Up"),
+                  item(C::cursorDown, "Cursor &Down\tArrow Down"),
+                  separator(),
+                  item(C::pageUp, "Page U&p\tPage Up"),
+                  item(C::pageDown, "Page D&own\tPage Down"),
+                  separator(),
+                  jump,
+              }),
+        popup("&Help",
+              {
+                  item(C::help, "Help topics...\tF1"),
+                  separator(),
+                  item(C::about, "&About Tessarine"),
+              }),
+    };
+    return menu;
+}
+
+} // namespace
+
+const MenuTemplate* menuTemplate(int id)
+{
+    static const MenuTemplate menu = mainMenu();
+    return id == menu.id ? &menu : nullptr;
+}
+
+} // namespace tess::resources

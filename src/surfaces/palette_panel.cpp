@@ -1,0 +1,85 @@
+#include "surfaces/palette_panel.h"
+
+namespace tess {
+
+namespace {
+
+std::int32_t truncated(double value)
+{
+    return static_cast<std::int32_t>(value);
+}
+
+// How many swatches a colour count shows: the entries come in groups of 2, 2, 4 and 8.
+std::int32_t swatchCountFor(std::int32_t colourCount)
+{
+    if (colourCount > 8) {
+        return 16;
+    }
+    if (colourCount > 4) {
+        return 8;
+    }
+    if (colourCount > 2) {
+        return 4;
+    }
+    return 2;
+}
+
+Colour entry(const Palette& palette, std::int32_t index)
+{
+    // A palette that was never filled shows its entries as black rather than reading past it.
+    return index < palette.size() ? palette[index] : 0;
+}
+
+} // namespace
+
+PalettePanel::PalettePanel(std::int32_t x, std::int32_t y, std::int32_t swatchSize,
+                           std::int32_t colourCount, const Palette& palette)
+{
+    const double b = swatchSize;
+    const std::int32_t count = swatchCountFor(colourCount);
+    const std::int32_t leftColumn = count / 2;
+    const std::int32_t rightColumn = count - leftColumn;
+    for (std::int32_t k = 0; k < count; ++k) {
+        const bool left = k < leftColumn;
+        const std::int32_t position = left ? k : k - leftColumn;
+        PixelCell swatch;
+        swatch.place(left ? x : x + 2 * swatchSize, truncated(1.5 * b * position + y), swatchSize,
+                     entry(palette, k));
+        swatches_.append(swatch);
+    }
+    leftColourCell_.place(x, truncated(y + 1.5 * b * rightColumn + b), 2 * swatchSize,
+                          entry(palette, 0));
+    rightColourCell_.place(x + swatchSize, truncated(y + 1.5 * b * rightColumn + 2 * b),
+                           2 * swatchSize, entry(palette, 1));
+}
+
+void PalettePanel::draw(DrawTarget target) const
+{
+    for (const PixelCell& swatch : swatches_) {
+        swatch.draw(target);
+    }
+    rightColourCell_.draw(target);
+    leftColourCell_.draw(target);
+}
+
+void PalettePanel::setLeftColour(DrawTarget target, Colour colour)
+{
+    leftColourCell_.setColourAndDraw(target, colour);
+}
+
+void PalettePanel::setRightColour(DrawTarget target, Colour colour)
+{
+    rightColourCell_.setColourAndDraw(target, colour);
+}
+
+Colour PalettePanel::swatchAt(std::int32_t x, std::int32_t y) const
+{
+    for (const PixelCell& swatch : swatches_) {
+        if (swatch.left <= x && x <= swatch.right && swatch.top <= y && y <= swatch.bottom) {
+            return swatch.colour;
+        }
+    }
+    return 0;
+}
+
+} // namespace tess

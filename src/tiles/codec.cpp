@@ -1,0 +1,123 @@
+#include "tiles/codec.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+
+namespace tess {
+
+namespace {
+
+// spreadBits[b] holds the 8 bits of a plane byte as one byte per pixel: pixel c (bit 7 - c) in
+// bits 8c .. 8c+7 of the word. OR-ing the spread planes, each shifted by its plane number, gives
+// all eight palette indices of a row at once.
+constexpr std::array<std::uint64_t, 256> makeSpreadBits()
+{
+    std::array<std::uint64_t, 256> table{};
+    for (std::uint32_t b = 0; b < 256; ++b) {
+        std::uint64_t word = 0;
+        for (std::uint32_t c = 0; c < 8; ++c) {
+            if ((b >> (7 - c)) & 1u) {
+                word |= std::uint64_t{1} << (8 * c);
+            }
+        }
+        table[b] = word;
+    }
+    return table;
+}
+
+constexpr std::array<std::uint64_t, 256> spreadBits = makeSpreadBits();
+
+// The layout for this tile in this format, when the tile is built, the palette covers the format
+// and the bytes lie wholly inside the file.
+std::optional<TileLayout> usableLayout(const Tile& tile, std::int32_t offset,
+                                       std::int32_t colourCount, const Document& document,
+                                       const Palette& palette)
+{
+    if (!tile.cells) {
+        return std::nullopt;
+    }
+    const std::optional<TileLayout> layout =
+        tileLayoutFor(tile.cells->rows(), tile.cells->columns(), colourCount);
+    if (!layout || palette.size() < colourCount) {
+        return std::nullopt;
+    }
+    const std::int64_t end = std::int64_t{offset} + layout->bytes;
+    if (offset < 0 || end > fileSize(document)) {
+        return std::nullopt;
+    }
+    return layout;
+}
+
+} // namespace
+
+bool decodeTile(Tile& tile, std::int32_t offset, std::int32_t colourCount,
+                const Document& document, const Palette& palette)
+{
+    const std::optional<TileLayout> layout =
+        usableLayout(tile, offset, colourCount, document, palette);
+    if (!layout) {
+        return false;
+    }
+    tile.startOffset = offset;
+    tile.endOffset = offset + layout->bytes;
+
+    std::array<Colour, 16> colours{};
+    for (std::int32_t i = 0; i < colourCount; ++i) {
+        colours[static_cast<std::size_t>(i)] = palette[i];
+    }
+
+    const std::uint8_t* bytes = document.rom.data() + offset;
+    const int planes = layout->bitsPerPixel;
+    PixelCell* cell = tile.cells->cells().data();
+    for (std::int32_t r = 0; r < layout->rows; ++r) {
+        std::uint64_t indices = 0;
+        for (int p = 0; p < planes; ++p) {
+            const std::uint8_t plane = bytes[layout->planeBase[p] + r * layout->planeStride[p]];
+            indices |= spreadBits[plane] << p;
+        }
+        for (int c = 0; c < 8; ++c, ++cell) {
+            cell->colour = colours[(indices >> (8 * c)) & 0xFF];
+        }
+    }
+    return true;
+}
+
+bool encodeTile(const Tile& tile, std::int32_t offset, std::int32_t colourCount,
+                Document& document, const Palette& palette)
+{
+    const std::optional<TileLayout> layout =
+        usableLayout(tile, offset, colourCount, document, palette);
+    if (!layout) {
+        return false;
+    }
+
+    // The block is built whole before anything in the file changes.
+    std::array<std::uint8_t, 32> block{};
+    const int planes = layout->bitsPerPixel;
+    const int indexMask = (1 << planes) - 1;
+    const PixelCell* cell = tile.cells->cells().data();
+    for (std::int32_t r = 0; r < layout->rows; ++r) {
+        std::array<std::uint8_t, 4> planeBytes{};
+        for (int c = 0; c < 8; ++c, ++cell) {
+            // Index bits at or above the format's depth are dropped.
+            const int index = paletteIndexOf(palette, cell->colour) & indexMask;
+            const auto bit = static_cast<std::uint8_t>(0x80u >> c);
+            for (std::size_t p = 0; p < planeBytes.size(); ++p) {
+                if ((index >> p) & 1) {
+                    planeBytes[p] |= bit;
+                }
+            }
+        }
+        for (int p = 0; p < planes; ++p) {
+            block[static_cast<std::size_t>(layout->planeBase[p] + r * layout->planeStride[p])] =
+                planeBytes[static_cast<std::size_t>(p)];
+        }
+    }
+    std::memcpy(document.rom.data() + offset, block.data(),
+                static_cast<std::size_t>(layout->bytes));
+    document.fileModified = true;
+    return true;
+}
+
+} // namespace tess

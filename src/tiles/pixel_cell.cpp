@@ -1,0 +1,31 @@
+#include "tiles/pixel_cell.h"
+
+#include "core/error_box.h"
+#include "tiles/cell_fill.h"
+
+namespace tess {
+
+void PixelCell::place(std::int32_t x, std::int32_t y, std::int32_t size, Colour c)
+{
+    colour = c;
+    top = y;
+    bottom = y + size;
+    left = x;
+    right = x + size;
+    rect = Rect{left, top, right, bottom};
+}
+
+void PixelCell::draw(DrawTarget target) const
+{
+    if (!fillCellRect(target.surface, rect, colour)) {
+        showErrorBox(target.platform, "rectangle failure");
+    }
+}
+
+void PixelCell::setColourAndDraw(DrawTarget target, Colour c)
+{
+    colour = c;
+    draw(target);
+}
+
+} // namespace tess

@@ -1,0 +1,71 @@
+#include "tiles/view_paging.h"
+
+#include "tiles/tile_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tess {
+
+// Page arithmetic runs in 64 bits: a start near the end of a large file plus a page must not
+// overflow.
+
+std::int64_t pageBytes(ViewShape view, std::int32_t tileBytes)
+{
+    if (view.rows <= 0 || view.columns <= 0 || tileBytes <= 0) {
+        return 0;
+    }
+    return std::int64_t{view.rows} * view.columns * tileBytes;
+}
+
+std::int32_t pageStartFor(std::int32_t offset, std::int32_t colourCount,
+                          std::int32_t tileSizeIndex, ViewShape view, const Document& document,
+                          Selection& selection)
+{
+    const std::int64_t b = bytesPerTile(colourCount, tileSizeIndex);
+    const std::int64_t page = pageBytes(view, static_cast<std::int32_t>(b));
+    const std::int64_t base = document.baseOffset;
+    const std::int64_t size = fileSize(document);
+    if (page == 0 || offset < base) {
+        return document.baseOffset;
+    }
+    // Candidate starts are base + k*b; the lowest whose page reaches the offset has
+    // k*b >= offset - base - page + 1. It never passes the offset, because page >= b.
+    const std::int64_t shortfall = offset - base - page + 1;
+    const std::int64_t k = shortfall <= 0 ? 0 : (shortfall + b - 1) / b;
+    const std::int64_t start = base + k * b;
+    if (start >= size) {
+        return document.baseOffset;
+    }
+    const std::int64_t slot = (offset - start) / b;
+    selection.row = static_cast<std::int32_t>(slot / view.columns);
+    selection.column = static_cast<std::int32_t>(slot % view.columns);
+    return static_cast<std::int32_t>(start);
+}
+
+std::int32_t scrollRangeMax(std::int32_t colourCount, std::int32_t tileSizeIndex, ViewShape view,
+                            const Document& document)
+{
+    const std::int64_t page = pageBytes(view, bytesPerTile(colourCount, tileSizeIndex));
+    if (page == 0) {
+        return 0;
+    }
+    const double span = static_cast<double>(fileSize(document)) - document.baseOffset;
+    const double range = std::trunc(span / static_cast<double>(page) - 0.5);
+    // A file shorter than baseOffset would give a negative end; the range cannot end below 0.
+    return range > 0 ? static_cast<std::int32_t>(range) : 0;
+}
+
+std::int32_t scrollPositionFor(std::int32_t offset, std::int32_t colourCount,
+                               std::int32_t tileSizeIndex, ViewShape view,
+                               const Document& document)
+{
+    const std::int64_t page = pageBytes(view, bytesPerTile(colourCount, tileSizeIndex));
+    const std::int64_t last = std::min<std::int64_t>(offset, std::int64_t{fileSize(document)} - 1);
+    if (page == 0 || last < document.baseOffset) {
+        return 0;
+    }
+    return static_cast<std::int32_t>((last - document.baseOffset) / page + 1);
+}
+
+} // namespace tess

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "app/startup.h"
+#include "platform/scripted/scripted_platform.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace tess::test {
+
+// A fresh program on the scripted platform, started up to the end of the main window's creation
+// (the message loop is not run; tests send the window its messages themselves).
+class AppTest : public ::testing::Test {
+protected:
+    using Message = platform::Message;
+    using Type = platform::Message::Type;
+
+    // Writes a key for instance 0 holding the defaults, so that starting is not a first run.
+    void seedPreferences()
+    {
+        Application seed(platform);
+        seed.process.browserName.assign("xdg-open");
+        resetRecentFiles(seed.preferences);
+        savePreferences(seed, platform::noWindow);
+        platform.messageBoxes.clear();
+    }
+
+    void start(std::string_view commandLine = "")
+    {
+        initProcessValues(app);
+        openCommandLineFile(app, commandLine);
+        window = createMainWindow(app);
+        app.process.mainWindow = window;
+        platform.accelerators = resources::acceleratorTable(resources::acceleratorTableId);
+    }
+
+    std::intptr_t send(const Message& message) { return platform.sendMessage(window, message); }
+    std::intptr_t command(int id, int notification = 0)
+    {
+        return send(Message::command(id, notification));
+    }
+    std::intptr_t mouse(Type type, int x, int y) { return send(Message::mouse(type, x, y)); }
+    void paint() { send(Message::of(Type::Paint)); }
+
+    platform::Surface& surface() { return platform.surface(window); }
+    platform::ScriptedPlatform::Window& win() { return *platform.window(window); }
+    Colour entry(int index) const { return app.palette[index]; }
+    std::map<std::string, platform::ScriptedPlatform::StoredValue>& storedKey(int instance = 0)
+    {
+        return platform.settings[preferencesKeyPath(instance)];
+    }
+
+    // The pop-up of the menu bar at `index`, as the window's menu holds it.
+    platform::MenuHandle popup(int index)
+    {
+        return platform.menus().subMenu(platform.windowMenu(window), index);
+    }
+    // Opens the pop-up at `index` as the user would.
+    void openPopup(int index)
+    {
+        Message m = Message::of(Type::InitMenuPopup);
+        m.menu = popup(index);
+        m.index = index;
+        send(m);
+    }
+    bool enabled(int commandId)
+    {
+        const auto* item = platform.menus().findItem(platform.windowMenu(window), commandId);
+        EXPECT_NE(item, nullptr) << commandId;
+        return item != nullptr && item->enabled;
+    }
+
+    platform::ScriptedPlatform platform;
+    Application app{platform};
+    platform::WindowHandle window = platform::noWindow;
+};
+
+} // namespace tess::test

@@ -1,0 +1,162 @@
+#include "exchange/bmp_commands.h"
+#include "exchange/exchange_test_support.h"
+#include "exchange/tile_bmp.h"
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+namespace tess {
+namespace {
+
+using platform::FileDialogFlag::FileMustExist;
+using platform::FileDialogFlag::HideReadOnly;
+using platform::FileDialogFlag::OverwritePrompt;
+using platform::MessageIcon;
+
+class BmpCommands : public ::testing::Test, protected test::ExchangeFixture {
+protected:
+    BmpCommands()
+    {
+        // The editor tile: 15-pixel cells, 1.07 apart, at (10, 10).
+        tile.build(8, 8, 10, 10, 1.07, 15, palette[0]);
+        for (std::int32_t r = 0; r < 8; ++r) {
+            for (std::int32_t c = 0; c < 8; ++c) {
+                tile.cell(r, c).colour = palette[(r + 2 * c) % 16];
+            }
+        }
+    }
+
+    Colour shownAt(std::int32_t r, std::int32_t c) const
+    {
+        const PixelCell& cell = tile.cell(r, c);
+        return surface.colourAt(cell.left + 1, cell.top + 1);
+    }
+
+    Tile tile;
+};
+
+TEST(BmpExtension, TheLastFourCharactersDecide)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"tiles", "tiles.bmp"},           {"tiles.BMP", "tiles.BMP"},
+        {"tiles.bmp", "tiles.bmp"},       {"tiles.bMp", "tiles.bMp"},
+        {"tiles.txt", "tiles.txt.bmp"},   {"tiles.bm", "tiles.bm.bmp"},
+        {"/a/b.bmp/c", "/a/b.bmp/c.bmp"}, {".BMP", ".BMP"},
+        {"BMP", "BMP.bmp"},               {"", ".bmp"},
+    };
+    for (const auto& [chosen, written] : cases) {
+        EXPECT_EQ(withBmpExtension(chosen), written) << chosen;
+    }
+    // A name that already fills the 260-character buffer still gets its extension whole.
+    const std::string long259(259, 'x');
+    EXPECT_EQ(withBmpExtension(long259), long259 + ".bmp");
+}
+
+TEST_F(BmpCommands, ExportAsksWithTheSaveDialogAndWritesTheChosenName)
+{
+    platform.fileDialogAnswers.push_back(home.file("tiles"));
+    EXPECT_TRUE(exportCommand(context, tile));
+    ASSERT_EQ(platform.fileDialogs.size(), 1u);
+    const auto& call = platform.fileDialogs[0];
+    EXPECT_TRUE(call.save);
+    EXPECT_EQ(call.request.owner, 42);
+    EXPECT_EQ(call.request.title, "Export Bitmap As");
+    ASSERT_EQ(call.request.filters.size(), 1u);
+    EXPECT_EQ(call.request.filters[0].description, "Bitmap Files (*.BMP)");
+    EXPECT_EQ(call.request.filters[0].pattern, "*.BMP");
+    EXPECT_EQ(call.request.flags, OverwritePrompt | HideReadOnly);
+    EXPECT_EQ(call.request.maxPathLength, 260);
+    EXPECT_EQ(test::readBytes(home.file("tiles.bmp")).size(), 246u);
+    EXPECT_TRUE(platform.messageBoxes.empty());
+
+    platform.fileDialogAnswers.push_back(home.file("tiles.BMP"));
+    EXPECT_TRUE(exportCommand(context, tile));
+    EXPECT_TRUE(test::pathExists(home.file("tiles.BMP")));
+    EXPECT_FALSE(test::pathExists(home.file("tiles.BMP.bmp")));
+}
+
+TEST_F(BmpCommands, ExportToANameOfTheFullBufferLengthKeepsTheWholeName)
+{
+    std::string chosen = home.path() + "/";
+    chosen += std::string(259 - chosen.size(), 'n');
+    ASSERT_EQ(chosen.size(), 259u);
+    platform.fileDialogAnswers.push_back(chosen);
+    EXPECT_TRUE(exportCommand(context, tile));
+    EXPECT_TRUE(test::pathExists(chosen + ".bmp"));
+}
+
+TEST_F(BmpCommands, CancelledDialogsDoNothing)
+{
+    const auto before = test::tileColours(tile);
+    EXPECT_FALSE(exportCommand(context, tile));
+    EXPECT_FALSE(importCommand(context, tile, 16));
+    EXPECT_EQ(platform.fileDialogs.size(), 2u);
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    EXPECT_EQ(test::tileColours(tile), before);
+}
+
+TEST_F(BmpCommands, AnExportThatCannotBeWrittenIsReported)
+{
+    platform.fileDialogAnswers.push_back(home.file("missing/tiles"));
+    EXPECT_FALSE(exportCommand(context, tile));
+    ASSERT_EQ(platform.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.messageBoxes[0].caption, "Export error:");
+    EXPECT_EQ(platform.messageBoxes[0].icon, MessageIcon::Error);
+    EXPECT_EQ(platform.messageBoxes[0].owner, 42);
+}
+
+TEST_F(BmpCommands, ImportAsksWithTheOpenDialogAndRedrawsTheTile)
+{
+    Tile source;
+    test::buildTile(source, 8, 8, [&](auto r, auto c) { return palette[(3 * r + c) % 16]; });
+    ASSERT_TRUE(exportBmp(source, home.file("in.bmp")));
+
+    platform.fileDialogAnswers.push_back(home.file("in.bmp"));
+    EXPECT_TRUE(importCommand(context, tile, 16));
+    ASSERT_EQ(platform.fileDialogs.size(), 1u);
+    const auto& call = platform.fileDialogs[0];
+    EXPECT_FALSE(call.save);
+    EXPECT_EQ(call.request.owner, 42);
+    EXPECT_EQ(call.request.title, "Import Bitmap File");
+    ASSERT_EQ(call.request.filters.size(), 1u);
+    EXPECT_EQ(call.request.filters[0].description, "Bitmap Files (*.BMP)");
+    EXPECT_EQ(call.request.filters[0].pattern, "*.BMP");
+    EXPECT_EQ(call.request.flags, FileMustExist | HideReadOnly);
+    EXPECT_EQ(test::tileColours(tile), test::tileColours(source));
+    for (std::int32_t r = 0; r < 8; ++r) {
+        for (std::int32_t c = 0; c < 8; ++c) {
+            EXPECT_EQ(shownAt(r, c), source.cell(r, c).colour);
+        }
+    }
+    EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+// Used to paint the tile black without a word; now the tile stays and the user is told.
+TEST_F(BmpCommands, AFileThatIsNotTakenIsReportedAndTheTileStays)
+{
+    for (const std::string& chosen :
+         {test::exchangeFixture("malformed", "depth_8.bmp"),
+          test::exchangeFixture("malformed", "zero_width.bmp"), home.file("unreadable.bmp")}) {
+        platform.messageBoxes.clear();
+        const auto before = test::tileColours(tile);
+        platform.fileDialogAnswers.push_back(chosen);
+        EXPECT_FALSE(importCommand(context, tile, 16));
+        EXPECT_EQ(test::tileColours(tile), before);
+        ASSERT_EQ(platform.messageBoxes.size(), 1u) << chosen;
+        const auto& box = platform.messageBoxes[0];
+        EXPECT_EQ(box.caption, "Import error:");
+        EXPECT_EQ(box.icon, MessageIcon::Error);
+        EXPECT_EQ(box.owner, 42);
+        EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
+        EXPECT_EQ(box.text.back(), '.');
+        // Nothing was drawn.
+        EXPECT_EQ(shownAt(0, 0), platform::dialogBackground);
+    }
+    // The 8-bit file wrote its header dump to the error log in the data folder.
+    EXPECT_EQ(platform.errorLogPath(), platform.systemDir + "/errorlog.txt");
+    EXPECT_NE(test::readText(platform.errorLogPath()).find("Bits per pixel: 8"),
+              std::string::npos);
+}
+
+} // namespace
+} // namespace tess

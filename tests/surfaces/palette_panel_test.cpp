@@ -1,0 +1,114 @@
+#include "platform/scripted/scripted_platform.h"
+#include "surfaces/palette_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace tess {
+namespace {
+
+class PalettePanelTest : public ::testing::Test {
+protected:
+    PalettePanelTest() { fillDefaultPalette(palette); }
+
+    DrawTarget target() { return {platform, surface}; }
+
+    platform::ScriptedPlatform platform;
+    platform::Surface surface{600, 420, platform::dialogBackground};
+    Palette palette;
+};
+
+struct LayoutCase {
+    int colourCount;
+    std::vector<int> leftColumnTops; // x = 497
+    std::vector<int> rightColumnTops; // x = 527
+    int leftCellTop;
+    int rightCellTop;
+};
+
+TEST_F(PalettePanelTest, PlacesSwatchesInTwoColumnsAndTheColourCellsBelow)
+{
+    const LayoutCase cases[] = {
+        {2, {7}, {7}, 44, 59},
+        {4, {7, 29}, {7, 29}, 67, 82},
+        {8, {7, 29, 52, 74}, {7, 29, 52, 74}, 112, 127},
+        {16, {7, 29, 52, 74, 97, 119, 142, 164}, {7, 29, 52, 74, 97, 119, 142, 164}, 202, 217},
+        // Counts between the formats' round up to the next group; more than 16 stays 16.
+        {3, {7, 29}, {7, 29}, 67, 82},
+        {40, {7, 29, 52, 74, 97, 119, 142, 164}, {7, 29, 52, 74, 97, 119, 142, 164}, 202, 217},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colourCount);
+        const PalettePanel panel(497, 7, 15, c.colourCount, palette);
+        const auto& swatches = panel.swatches();
+        const int n = static_cast<int>(c.leftColumnTops.size() + c.rightColumnTops.size());
+        ASSERT_EQ(swatches.size(), n);
+        for (int k = 0; k < n; ++k) {
+            const PixelCell& s = swatches[k];
+            const bool left = k < n / 2;
+            const int top = left ? c.leftColumnTops[static_cast<std::size_t>(k)]
+                                 : c.rightColumnTops[static_cast<std::size_t>(k - n / 2)];
+            EXPECT_EQ(s.rect, (Rect{left ? 497 : 527, top, (left ? 497 : 527) + 15, top + 15}));
+            EXPECT_EQ(s.colour, palette[k]) << "swatches are in colour order";
+        }
+        EXPECT_EQ(panel.leftColourCell().rect, (Rect{497, c.leftCellTop, 527, c.leftCellTop + 30}));
+        EXPECT_EQ(panel.rightColourCell().rect,
+                  (Rect{512, c.rightCellTop, 542, c.rightCellTop + 30}));
+        EXPECT_EQ(panel.leftColourCell().colour, palette[0]);
+        EXPECT_EQ(panel.rightColourCell().colour, palette[1]);
+    }
+}
+
+TEST_F(PalettePanelTest, FullDrawPutsTheLeftCellOverTheSharedQuarter)
+{
+    PalettePanel panel(497, 7, 15, 2, palette);
+    panel.setRightColour(target(), palette[5]);
+    panel.setLeftColour(target(), palette[9]);
+    // The quarter both cells cover: x 512..526, y 59..73.
+    EXPECT_EQ(surface.colourAt(520, 65), palette[9]);
+
+    // Setting the right colour redraws only that cell, which then covers the quarter.
+    panel.setRightColour(target(), palette[11]);
+    EXPECT_EQ(surface.colourAt(520, 65), palette[11]);
+    EXPECT_EQ(surface.colourAt(500, 50), palette[9]) << "the rest of the left cell stays";
+
+    panel.draw(target());
+    EXPECT_EQ(surface.colourAt(520, 65), palette[9]);
+    EXPECT_EQ(surface.colourAt(540, 85), palette[11]);
+    EXPECT_EQ(surface.colourAt(497, 7), palette[0]);
+    EXPECT_EQ(surface.colourAt(541, 21), palette[1]);
+    EXPECT_EQ(surface.colourAt(512, 7), platform::dialogBackground) << "gap between the columns";
+}
+
+TEST_F(PalettePanelTest, SwatchHitTestIsInclusiveAndNeverHitsTheColourCells)
+{
+    const PalettePanel panel(497, 7, 15, 16, palette);
+    struct Case {
+        int x;
+        int y;
+        Colour expected;
+    };
+    const Case cases[] = {
+        {497, 7, palette[0]},   {512, 22, palette[0]}, // both corners, bounds inclusive
+        {513, 7, 0},            {527, 29, palette[9]}, {542, 179, palette[15]},
+        {505, 25, 0},           // between rows
+        {500, 210, 0},          // the left-colour cell
+        {530, 240, 0},          // the right-colour cell
+        {400, 100, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(panel.swatchAt(c.x, c.y), c.expected) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(PalettePanelTest, UnfilledPaletteGivesBlackSwatchesInsteadOfReadingPastIt)
+{
+    const Palette empty;
+    const PalettePanel panel(0, 0, 15, 16, empty);
+    ASSERT_EQ(panel.swatches().size(), 16);
+    EXPECT_EQ(panel.swatches()[15].colour, 0u);
+}
+
+} // namespace
+} // namespace tess
