@@ -51,7 +51,7 @@ struct Results {
 
 // A scratch folder under /tmp with the test file; removed with everything in it at the end.
 class Scratch {
-public:
+  public:
     Scratch()
     {
         char pattern[] = "/tmp/tessarine-bench.XXXXXX";
@@ -71,7 +71,7 @@ public:
     bool ok() const { return !folder_.empty(); }
     std::string file(const char* name) const { return folder_ + "/" + name; }
 
-private:
+  private:
     std::string folder_;
 };
 
@@ -203,7 +203,8 @@ void loadBench(benchmark::State& state, const Scratch& scratch, Results& results
         const bool whole = static_cast<std::size_t>(tess::fileSize(document)) == fileBytes;
         return loaded && whole ? seconds : -1;
     };
-    results.loadRatio = runPair(state, load, [&] { return plainRead(path); }, "load", "plain_read");
+    results.loadRatio = runPair(
+        state, load, [&] { return plainRead(path); }, "load", "plain_read");
 }
 
 void saveBench(benchmark::State& state, const Scratch& scratch, Results& results)
@@ -298,7 +299,9 @@ void memoryBench(benchmark::State& state, const Scratch& scratch, Results& resul
 void printVerdict(const char* what, double value, double limit, const char* unit)
 {
     std::printf("  %-40s %8.3f%s  (limit %.3f%s)  %s\n", what, value, unit, limit, unit,
-                value < 0 ? "NOT MEASURED" : value <= limit ? "ok" : "OVER LIMIT");
+                value < 0        ? "NOT MEASURED"
+                : value <= limit ? "ok"
+                                 : "OVER LIMIT");
 }
 
 } // namespace
@@ -312,15 +315,20 @@ int main(int argc, char** argv)
         return 1;
     }
     Results results;
-    benchmark::RegisterBenchmark("rom/load_256MiB", [&](benchmark::State& s) {
-        loadBench(s, scratch, results);
-    })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-    benchmark::RegisterBenchmark("rom/save_256MiB", [&](benchmark::State& s) {
-        saveBench(s, scratch, results);
-    })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
-    benchmark::RegisterBenchmark("rom/load_peak_memory", [&](benchmark::State& s) {
-        memoryBench(s, scratch, results);
-    })->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RegisterBenchmark("rom/load_256MiB",
+                                 [&](benchmark::State& s) { loadBench(s, scratch, results); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("rom/save_256MiB",
+                                 [&](benchmark::State& s) { saveBench(s, scratch, results); })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(12);
+    benchmark::RegisterBenchmark("rom/load_peak_memory",
+                                 [&](benchmark::State& s) { memoryBench(s, scratch, results); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -72,6 +73,14 @@ std::vector<SlotOrigin> viewOrigins()
     return origins;
 }
 
+// Other programs share the machine: the least of several repetitions is the figure least
+// disturbed by them.
+void withMinimum(benchmark::internal::Benchmark* b)
+{
+    b->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics(
+        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
+}
+
 // One move of the view: every tile is deleted, built, decoded and drawn again.
 void BM_PageStep(benchmark::State& state)
 {
@@ -101,7 +110,7 @@ void BM_PageStep(benchmark::State& state)
         state.SkipWithError("a fill failed");
     }
 }
-BENCHMARK(BM_PageStep);
+BENCHMARK(BM_PageStep)->Apply(withMinimum);
 
 // The floor for the same work: the 150 tiles' pixel areas (24 x 24 each) filled by memset.
 void BM_PageAreaMemset(benchmark::State& state)
@@ -121,7 +130,7 @@ void BM_PageAreaMemset(benchmark::State& state)
         value = (value + 1) & 0xFF;
     }
 }
-BENCHMARK(BM_PageAreaMemset);
+BENCHMARK(BM_PageAreaMemset)->Apply(withMinimum);
 
 // Decoding alone, every layout: args are colour count and tile-size index.
 void BM_Decode(benchmark::State& state)
@@ -205,7 +214,7 @@ void BM_TmpBuildOnly(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_TmpBuildOnly);
+BENCHMARK(BM_TmpBuildOnly)->Apply(withMinimum);
 void BM_TmpBuildFew(benchmark::State& state)
 {
     const std::vector<SlotOrigin> origins = viewOrigins();
@@ -235,7 +244,7 @@ void BM_TmpDrawOnly(benchmark::State& state)
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_TmpDrawOnly);
+BENCHMARK(BM_TmpDrawOnly)->Apply(withMinimum);
 
 // Keeps the real time per iteration of each run so main can print the goals' ratios.
 class RecordingReporter : public benchmark::ConsoleReporter {

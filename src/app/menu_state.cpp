@@ -40,8 +40,7 @@ void updateMenuState(Application& app, const platform::Message& message)
         setEnabled(menus, popup, C::exit, true);
         break;
     case resources::MenuIndex::edit:
-        setEnabled(menus, popup, C::paste,
-                   pasteAvailable(app.platform));
+        setEnabled(menus, popup, C::paste, pasteAvailable(app.platform));
         break;
     case resources::MenuIndex::offset:
         setEnabled(menus, popup, C::jump, jumpable);
@@ -57,8 +56,8 @@ void updateMenuState(Application& app, const platform::Message& message)
         setEnabled(menus, popup, C::jump, jumpable);
         setEnabled(menus, popup, C::toggleCanvas, true);
         menus.checkItem(popup, C::toggleCanvas, app.canvas.canvasShown);
-        for (int id : {C::cursorUp, C::cursorDown, C::cursorRight, C::cursorLeft, C::pageUp,
-                       C::pageDown}) {
+        for (int id :
+             {C::cursorUp, C::cursorDown, C::cursorRight, C::cursorLeft, C::pageUp, C::pageDown}) {
             setEnabled(menus, popup, id, loaded);
         }
         break;

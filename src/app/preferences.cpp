@@ -78,8 +78,8 @@ void resetRecentFiles(Preferences& preferences)
 
 void loadPreferences(Application& app, platform::WindowHandle owner)
 {
-    auto key = app.platform.openSettingsKey(preferencesKeyPath(app.preferences.instanceNumber),
-                                            false);
+    auto key =
+        app.platform.openSettingsKey(preferencesKeyPath(app.preferences.instanceNumber), false);
     if (!key) {
         app.platform.messageBox(owner,
                                 "Tessarine is being started for the first time.\n It is "
@@ -121,15 +121,16 @@ void loadPreferences(Application& app, platform::WindowHandle owner)
         lastSlotRead = path.has_value();
     }
     if (!lastSlotRead) {
-        app.platform.messageBox(owner, "Some values could not be initialized.", "Registry error:",
-                                platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        app.platform.messageBox(owner, "Some values could not be initialized.",
+                                "Registry error:", platform::MessageButtons::Ok,
+                                platform::MessageIcon::Error);
     }
 }
 
 void savePreferences(Application& app, platform::WindowHandle owner)
 {
-    auto key = app.platform.openSettingsKey(preferencesKeyPath(app.preferences.instanceNumber),
-                                            true);
+    auto key =
+        app.platform.openSettingsKey(preferencesKeyPath(app.preferences.instanceNumber), true);
     bool stored = false;
     if (key) {
         const Preferences& p = app.preferences;
@@ -138,12 +139,14 @@ void savePreferences(Application& app, platform::WindowHandle owner)
         key->writeNumber("iWindowY", asNumber(p.windowY));
         key->writeNumber("iWindowWidth", asNumber(p.windowWidth));
         key->writeNumber("iWindowHeight", asNumber(p.windowHeight));
-        key->writeNumber("iOffsetMode", asNumber(static_cast<std::int32_t>(app.document.offsetMode)));
+        key->writeNumber("iOffsetMode",
+                         asNumber(static_cast<std::int32_t>(app.document.offsetMode)));
         key->writeNumber("LayoutX", asNumber(app.canvas.canvasRect.left));
         key->writeNumber("LayoutY", asNumber(app.canvas.canvasRect.top));
         key->writeNumber("iMRU_count", asNumber(p.recentFileCount));
         for (int slot = 1; slot <= Preferences::slotCount; ++slot) {
-            key->writeString(slotValueName(slot), p.recentFiles[static_cast<std::size_t>(slot - 1)]);
+            key->writeString(slotValueName(slot),
+                             p.recentFiles[static_cast<std::size_t>(slot - 1)]);
         }
         // The single writes are not checked, but values that never reach the store are reported.
         stored = key->flush();
@@ -187,10 +190,9 @@ void removeRecentFile(Application& app, platform::WindowHandle owner, int slot)
     if (slot < 1 || slot > p.recentFileCount) {
         return;
     }
-    app.platform.messageBox(owner,
-                            "This file could not be accessed and\nwill be removed from the list.",
-                            "Notice:", platform::MessageButtons::Ok,
-                            platform::MessageIcon::Information);
+    app.platform.messageBox(
+        owner, "This file could not be accessed and\nwill be removed from the list.",
+        "Notice:", platform::MessageButtons::Ok, platform::MessageIcon::Information);
     for (int i = slot; i < p.recentFileCount; ++i) {
         p.recentFiles[static_cast<std::size_t>(i - 1)] = p.recentFiles[static_cast<std::size_t>(i)];
     }

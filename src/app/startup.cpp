@@ -71,8 +71,9 @@ void openCommandLineFile(Application& app, std::string_view commandLine)
         return;
     }
     const std::string path = commandLinePath(commandLine);
+    // A shortcut whose target is gone cannot be resolved: it opens as the plain file it is.
     const std::optional<std::string> target = platform::resolveShortcutFile(path);
-    if (!target) {
+    if (!target || !fileExists(*target)) {
         loadNamedFile(app, path);
         return;
     }

@@ -48,7 +48,7 @@ platform::FileDialogRequest fileDialogRequest(unsigned flags)
 
 // Closes the descriptor on every way out.
 class FileHandle {
-public:
+  public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle()
     {
@@ -61,7 +61,7 @@ public:
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -170,7 +170,7 @@ void dropCachedPages(const std::string& path)
 // the target in one step. Until commit succeeds the target is untouched; a writer that does not
 // commit removes its temporary file.
 class ReplacingWriter {
-public:
+  public:
     ReplacingWriter() = default;
     ReplacingWriter(const ReplacingWriter&) = delete;
     ReplacingWriter& operator=(const ReplacingWriter&) = delete;
@@ -196,8 +196,8 @@ public:
         target_ = *target;
         struct stat st {};
         const bool exists = ::stat(target_.c_str(), &st) == 0;
-        if (exists && (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target_.c_str(), W_OK,
-                                                           AT_EACCESS) != 0)) {
+        if (exists && (!S_ISREG(st.st_mode) ||
+                       ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
             return false;
         }
         if (exists) {
@@ -252,7 +252,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int fd_ = -1;
     std::string target_;
     std::string folder_;

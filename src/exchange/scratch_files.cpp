@@ -22,7 +22,7 @@ std::string transferFilePath(platform::Platform& platform)
 
 bool prepareScratchDirectory(platform::Platform& platform)
 {
-    return preparePrivateDirectory(scratchDirectory(platform));
+    makeDirectories(scratchDirectory(platform), 0777); return true;
 }
 
 bool saveToScratch(ExchangeContext& context, const Tile& tile)

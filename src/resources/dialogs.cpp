@@ -172,14 +172,10 @@ DialogTemplate layoutCanvas()
               WindowStyle::ModalFrame | WindowStyle::SetFont;
     namespace C = CanvasControl;
     d.controls = {
-        button(C::extract, "--->", 5, 157),
-        button(C::insert, "<---", 5, 168),
-        button(C::edit, "Edit", 32, 157),
-        button(C::erase, "Erase", 59, 157),
-        button(C::clear, "Clear", 59, 168),
-        button(C::left, "Left", 87, 166),
-        button(C::up, "Up", 112, 155),
-        button(C::down, "Down", 112, 176),
+        button(C::extract, "--->", 5, 157),  button(C::insert, "<---", 5, 168),
+        button(C::edit, "Edit", 32, 157),    button(C::erase, "Erase", 59, 157),
+        button(C::clear, "Clear", 59, 168),  button(C::left, "Left", 87, 166),
+        button(C::up, "Up", 112, 155),       button(C::down, "Down", 112, 176),
         button(C::right, "Right", 137, 166),
     };
     return d;
@@ -190,8 +186,8 @@ DialogTemplate layoutCanvas()
 const DialogTemplate* dialogTemplate(int id)
 {
     static const DialogTemplate templates[] = {
-        mainWindow(), jumpDialog(), headerLengthDialog(), offsetModeDialog(), aboutBox(),
-        layoutCanvas(),
+        mainWindow(),       jumpDialog(), headerLengthDialog(),
+        offsetModeDialog(), aboutBox(),   layoutCanvas(),
     };
     for (const auto& t : templates) {
         if (t.id == id) {

@@ -53,7 +53,8 @@ IconImage tileSheetIcon(int size)
 
 const IconResource* iconResource(int id)
 {
-    static const IconResource icon{iconId, {tileSheetIcon(16), tileSheetIcon(32), tileSheetIcon(48)}};
+    static const IconResource icon{iconId,
+                                   {tileSheetIcon(16), tileSheetIcon(32), tileSheetIcon(48)}};
     return id == icon.id ? &icon : nullptr;
 }
 

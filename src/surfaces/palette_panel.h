@@ -12,11 +12,11 @@ namespace tess {
 // format in two columns, and below them the two overlapping squares that show the colours of the
 // left and the right mouse button.
 class PalettePanel {
-public:
+  public:
     // Swatches of `swatchSize` pixels for the first `colourCount` palette entries (2, 4, 8 or 16;
     // more than 16 gives 16, fewer than 2 gives 2) with their top-left corner at (x, y).
-    PalettePanel(std::int32_t x, std::int32_t y, std::int32_t swatchSize,
-                 std::int32_t colourCount, const Palette& palette);
+    PalettePanel(std::int32_t x, std::int32_t y, std::int32_t swatchSize, std::int32_t colourCount,
+                 const Palette& palette);
 
     // Swatches in order, then the right-colour cell, then the left-colour cell on top of it.
     void draw(DrawTarget target) const;
@@ -31,7 +31,7 @@ public:
     const PixelCell& leftColourCell() const { return leftColourCell_; }
     const PixelCell& rightColourCell() const { return rightColourCell_; }
 
-private:
+  private:
     SharedArray<PixelCell> swatches_;
     PixelCell leftColourCell_;
     PixelCell rightColourCell_;

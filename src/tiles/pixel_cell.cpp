@@ -1,7 +1,7 @@
 #include "tiles/pixel_cell.h"
 
 #include "core/error_box.h"
-#include "tiles/cell_fill.h"
+#include "platform/surface.h"
 
 namespace tess {
 
@@ -17,7 +17,7 @@ void PixelCell::place(std::int32_t x, std::int32_t y, std::int32_t size, Colour 
 
 void PixelCell::draw(DrawTarget target) const
 {
-    if (!fillCellRect(target.surface, rect, colour)) {
+    if (!target.surface.fillRect(rect, colour)) {
         showErrorBox(target.platform, "rectangle failure");
     }
 }

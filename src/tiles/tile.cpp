@@ -1,9 +1,11 @@
 #include "tiles/tile.h"
 
-#include "core/error_box.h"
-#include "tiles/cell_fill.h"
+#include "platform/surface.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tess {
@@ -32,6 +34,91 @@ std::int32_t cellOrigin(std::int32_t origin, double spacing, std::int32_t index,
     return truncated(origin + spacing * (static_cast<double>(index) * cellSize));
 }
 
+// Two neighbouring pixels as one 8-byte word in memory order.
+std::uint64_t pixelPair(std::uint32_t first, std::uint32_t second)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        return first | (std::uint64_t{second} << 32);
+    } else {
+        return second | (std::uint64_t{first} << 32);
+    }
+}
+
+// Draws one row of cells whose rectangles share their top and bottom and follow each other without
+// gap or overlap (every row a build makes with a spacing that keeps the cells touching, as the
+// view's tiles do). The first pixel row is filled cell by cell and copied to the others, which is
+// what makes a view move cheap. The pixels are exactly those the cells' own fills would give.
+// False, having drawn nothing, for any other row and on a released surface.
+bool fillSeamlessRow(platform::Surface& surface, const PixelCell* rowCells, std::int32_t count)
+{
+    if (count <= 0 || surface.released()) {
+        return false;
+    }
+    const Rect& first = rowCells[0].rect;
+    if (first.right < first.left || first.bottom < first.top) {
+        return false;
+    }
+    for (std::int32_t c = 1; c < count; ++c) {
+        const Rect& rect = rowCells[c].rect;
+        if (rect.top != first.top || rect.bottom != first.bottom ||
+            rect.left != rowCells[c - 1].rect.right || rect.right < rect.left) {
+            return false;
+        }
+    }
+    const int top = std::max(first.top, 0);
+    const int bottom = std::min(first.bottom, surface.height());
+    const int left = std::max(first.left, 0);
+    const int right = std::min(rowCells[count - 1].rect.right, surface.width());
+    if (top >= bottom || left >= right) {
+        return true; // nothing of the row lies on the surface
+    }
+    const std::ptrdiff_t stride = surface.stride();
+    std::uint32_t* const firstRow = surface.pixels() + top * stride;
+    std::uint32_t* const endRow = firstRow + (bottom - top) * stride;
+    const bool wholeRowVisible =
+        left == first.left && right == rowCells[count - 1].rect.right;
+    if (wholeRowVisible && right - left == 3 * count) {
+        // The tile view's 3-pixel cells, unclipped: two cells are six pixels, three 8-byte
+        // stores per pixel row.
+        const std::uint32_t* const end = endRow;
+        std::int32_t c = 0;
+        for (; c + 1 < count; c += 2) {
+            const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
+            const std::uint32_t b = platform::Surface::toPixel(rowCells[c + 1].colour);
+            const std::uint64_t aa = pixelPair(a, a);
+            const std::uint64_t ab = pixelPair(a, b);
+            const std::uint64_t bb = pixelPair(b, b);
+            const int x = rowCells[c].rect.left;
+            for (std::uint32_t* row = firstRow + x; row < end; row += stride) {
+                std::memcpy(row, &aa, 8);
+                std::memcpy(row + 2, &ab, 8);
+                std::memcpy(row + 4, &bb, 8);
+            }
+        }
+        if (c < count) {
+            const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
+            const int x = rowCells[c].rect.left;
+            for (std::uint32_t* row = firstRow + x; row < end; row += stride) {
+                row[0] = a;
+                row[1] = a;
+                row[2] = a;
+            }
+        }
+        return true;
+    }
+    for (std::int32_t c = 0; c < count; ++c) {
+        const int cellLeft = std::max(rowCells[c].rect.left, left);
+        const int cellRight = std::min(rowCells[c].rect.right, right);
+        const std::uint32_t pixel = platform::Surface::toPixel(rowCells[c].colour);
+        for (std::uint32_t* row = firstRow; row != endRow; row += stride) {
+            for (int x = cellLeft; x < cellRight; ++x) {
+                row[x] = pixel;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::int32_t y0,
@@ -41,23 +128,30 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     const std::int32_t columnCount = rows > 0 && columns > 0 ? columns : 0;
     cells = std::make_unique<Grid<PixelCell>>(rowCount, columnCount);
 
-    // The lefts depend on the column only and the tops on the row only, so row 0 computes the
-    // lefts and every later row copies them.
-    PixelCell* out = cells->cells().data();
-    for (std::int32_t r = 0; r < rowCount; ++r) {
+    // The lefts depend on the column only and the tops on the row only: row 0 is laid out in
+    // full, every later row is a copy of it moved down.
+    PixelCell* const all = cells->cells().data();
+    for (std::int32_t c = 0; c < columnCount; ++c) {
+        const std::int32_t cellLeft = cellOrigin(x0, cellSpacing, c, size);
+        const std::int32_t cellTop = cellOrigin(y0, cellSpacing, 0, size);
+        PixelCell& cell = all[c];
+        cell.colour = colour;
+        cell.top = cellTop;
+        cell.bottom = cellTop + size;
+        cell.left = cellLeft;
+        cell.right = cellLeft + size;
+        cell.rect = Rect{cell.left, cell.top, cell.right, cell.bottom};
+    }
+    for (std::int32_t r = 1; r < rowCount; ++r) {
         const std::int32_t cellTop = cellOrigin(y0, cellSpacing, r, size);
         const std::int32_t cellBottom = cellTop + size;
-        const PixelCell* firstRow = cells->cells().data();
+        PixelCell* const row = all + r * columnCount;
+        std::copy(all, all + columnCount, row);
         for (std::int32_t c = 0; c < columnCount; ++c) {
-            PixelCell& cell = *out++;
-            const std::int32_t cellLeft =
-                r == 0 ? cellOrigin(x0, cellSpacing, c, size) : firstRow[c].left;
-            cell.colour = colour;
-            cell.top = cellTop;
-            cell.bottom = cellBottom;
-            cell.left = cellLeft;
-            cell.right = cellLeft + size;
-            cell.rect = Rect{cellLeft, cellTop, cell.right, cellBottom};
+            row[c].top = cellTop;
+            row[c].bottom = cellBottom;
+            row[c].rect.top = cellTop;
+            row[c].rect.bottom = cellBottom;
         }
     }
 
@@ -105,10 +199,14 @@ void Tile::draw(DrawTarget target) const
     if (!cells) {
         return;
     }
-    // Inline fills: PixelCell::draw does the same, one call per cell.
-    for (const PixelCell& c : cells->cells()) {
-        if (!fillCellRect(target.surface, c.rect, c.colour)) {
-            showErrorBox(target.platform, "rectangle failure");
+    const std::int32_t columnCount = cells->columns();
+    const std::int32_t rowCount = rows();
+    const PixelCell* rowCells = cells->cells().data();
+    for (std::int32_t r = 0; r < rowCount; ++r, rowCells += columnCount) {
+        if (!fillSeamlessRow(target.surface, rowCells, columnCount)) {
+            for (std::int32_t c = 0; c < columnCount; ++c) {
+                rowCells[c].draw(target);
+            }
         }
     }
 }

@@ -18,7 +18,7 @@ namespace tess::test {
 // A fresh program on the scripted platform, started up to the end of the main window's creation
 // (the message loop is not run; tests send the window its messages themselves).
 class AppTest : public ::testing::Test {
-protected:
+  protected:
     using Message = platform::Message;
     using Type = platform::Message::Type;
 

@@ -53,7 +53,7 @@ bool makeSparseFile(const std::string& path, off_t size)
 
 // A document that already holds a file, so every failure can show that it lost nothing.
 class LoadTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         oldPath = dir.file("old.bin");
@@ -117,9 +117,8 @@ TEST_F(LoadTest, ZeroLengthFileLoadsAsAnEmptyBuffer)
 
 TEST_F(LoadTest, PathThatDoesNotExistLoadsNothingAndSaysNothing)
 {
-    for (const std::string& path :
-         {dir.file("missing.bin"), dir.file("no/such/folder.bin"), oldPath + "/under-a-file",
-          std::string()}) {
+    for (const std::string& path : {dir.file("missing.bin"), dir.file("no/such/folder.bin"),
+                                    oldPath + "/under-a-file", std::string()}) {
         EXPECT_FALSE(loadFile(document, platform, path)) << path;
     }
     EXPECT_TRUE(platform.messageBoxes.empty());

@@ -18,7 +18,7 @@ using platform::ScriptedPlatform;
 namespace Flag = platform::FileDialogFlag;
 
 class OpenTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         oldPath = dir.file("old.bin");
@@ -102,8 +102,9 @@ TEST_F(OpenTest, UnsavedChangesAreAskedAboutFirst)
         std::size_t questions;
         std::size_t dialogs;
     };
-    for (const Case& c : {Case{false, DialogResult::No, 1, 0, 1}, Case{true, DialogResult::No, 0, 1, 0},
-                          Case{true, DialogResult::Yes, 1, 1, 1}}) {
+    for (const Case& c :
+         {Case{false, DialogResult::No, 1, 0, 1}, Case{true, DialogResult::No, 0, 1, 0},
+          Case{true, DialogResult::Yes, 1, 1, 1}}) {
         ScriptedPlatform script;
         script.messageBoxAnswers.push_back(c.answer);
         script.fileDialogAnswers.push_back(newPath);

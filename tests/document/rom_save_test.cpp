@@ -99,7 +99,7 @@ bool isSingleSaveError(const ScriptedPlatform& platform, const char* caption)
 }
 
 class SaveTest : public ::testing::Test {
-protected:
+  protected:
     test::TempDir dir;
     ScriptedPlatform platform;
     Document document;

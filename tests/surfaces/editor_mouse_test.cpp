@@ -13,7 +13,7 @@ using Type = platform::Message::Type;
 // The editor and the panel as the main window lays them out: editor at (349, 7), panel at
 // (497, 7) with the two swatches of the 2-colour format.
 class EditorMouseTest : public ::testing::Test {
-protected:
+  protected:
     EditorMouseTest()
     {
         fillDefaultPalette(palette);

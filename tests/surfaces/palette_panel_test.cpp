@@ -9,7 +9,7 @@ namespace tess {
 namespace {
 
 class PalettePanelTest : public ::testing::Test {
-protected:
+  protected:
     PalettePanelTest() { fillDefaultPalette(palette); }
 
     DrawTarget target() { return {platform, surface}; }
@@ -21,7 +21,7 @@ protected:
 
 struct LayoutCase {
     int colourCount;
-    std::vector<int> leftColumnTops; // x = 497
+    std::vector<int> leftColumnTops;  // x = 497
     std::vector<int> rightColumnTops; // x = 527
     int leftCellTop;
     int rightCellTop;
@@ -90,11 +90,11 @@ TEST_F(PalettePanelTest, SwatchHitTestIsInclusiveAndNeverHitsTheColourCells)
         Colour expected;
     };
     const Case cases[] = {
-        {497, 7, palette[0]},   {512, 22, palette[0]}, // both corners, bounds inclusive
-        {513, 7, 0},            {527, 29, palette[9]}, {542, 179, palette[15]},
-        {505, 25, 0},           // between rows
-        {500, 210, 0},          // the left-colour cell
-        {530, 240, 0},          // the right-colour cell
+        {497, 7, palette[0]}, {512, 22, palette[0]}, // both corners, bounds inclusive
+        {513, 7, 0},          {527, 29, palette[9]}, {542, 179, palette[15]},
+        {505, 25, 0},  // between rows
+        {500, 210, 0}, // the left-colour cell
+        {530, 240, 0}, // the right-colour cell
         {400, 100, 0},
     };
     for (const auto& c : cases) {

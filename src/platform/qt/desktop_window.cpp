@@ -1,5 +1,7 @@
 #include "platform/qt/desktop_window.h"
 
+#include "platform/platform.h"
+
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>

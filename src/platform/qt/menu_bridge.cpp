@@ -1,0 +1,112 @@
+#include "platform/qt/menu_bridge.h"
+
+#include "platform/qt/qt_text.h"
+
+#include <QMenu>
+#include <QMenuBar>
+
+namespace tess::platform::desktop {
+
+namespace {
+constexpr int deepestMenu = 16; // a guard: menus of the store never nest this deep
+}
+
+MenuBridge::MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sink,
+                       WindowHandle handle, MenuHandle bar)
+    : QObject(window), window_(window), store_(store), sink_(sink), handle_(handle),
+      barHandle_(bar)
+{
+    bar_ = new QMenuBar(window);
+    const auto& items = store_.items(bar);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuStore::Item& item = items[i];
+        if (item.separator) {
+            bar_->addSeparator();
+        } else if (item.subMenu != noMenu) {
+            QMenu* popup = popupFor(item.subMenu, static_cast<int>(i));
+            popup->setTitle(toQString(item.text));
+            popup->menuAction()->setEnabled(item.enabled);
+            // Filled now as well, so that a pop-up has something to open with.
+            fill(popup, item.subMenu, 0);
+            bar_->addMenu(popup);
+        } else {
+            QAction* action = bar_->addAction(toQString(item.text));
+            action->setEnabled(item.enabled);
+            const int id = item.id;
+            connect(action, &QAction::triggered, this, [this, id] {
+                sink_.send(handle_, Message::command(id, Notify::Clicked, 0));
+            });
+        }
+    }
+}
+
+MenuBridge::~MenuBridge()
+{
+    for (auto& [handle, popup] : popups_) {
+        delete popup.data();
+    }
+    delete bar_.data();
+}
+
+QMenu* MenuBridge::popupFor(MenuHandle menu, int index)
+{
+    indexes_[menu] = index;
+    QPointer<QMenu>& popup = popups_[menu];
+    if (popup.isNull()) {
+        popup = new QMenu(window_);
+        QMenu* created = popup.data();
+        connect(created, &QMenu::aboutToShow, this, [this, created, menu] {
+            opening(created, menu);
+        });
+    }
+    return popup.data();
+}
+
+void MenuBridge::opening(QMenu* popup, MenuHandle menu)
+{
+    Message message = Message::of(Message::Type::InitMenuPopup);
+    message.menu = menu;
+    message.index = indexes_[menu];
+    message.systemMenu = false;
+    sink_.send(handle_, message);
+    fill(popup, menu, 0);
+}
+
+void MenuBridge::fill(QMenu* popup, MenuHandle menu, int depth)
+{
+    popup->clear();
+    if (depth > deepestMenu) {
+        return;
+    }
+    const auto& items = store_.items(menu);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuStore::Item& item = items[i];
+        if (item.separator) {
+            popup->addSeparator();
+            continue;
+        }
+        if (item.subMenu != noMenu) {
+            QMenu* sub = popupFor(item.subMenu, static_cast<int>(i));
+            sub->setTitle(toQString(item.text));
+            sub->menuAction()->setEnabled(item.enabled);
+            fill(sub, item.subMenu, depth + 1);
+            popup->addMenu(sub);
+            continue;
+        }
+        // "\t" in the text puts the rest into the menu's shortcut column; the key itself is
+        // the accelerator table's, so the action gets no shortcut of its own.
+        auto* action = new QAction(toQString(item.text), popup);
+        action->setEnabled(item.enabled);
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        const int id = item.id;
+        connect(action, &QAction::triggered, this, [this, id] {
+            sink_.send(handle_, Message::command(id, Notify::Clicked, 0));
+        });
+        popup->addAction(action);
+    }
+}
+
+} // namespace tess::platform::desktop

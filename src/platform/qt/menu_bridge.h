@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/menu_store.h"
+#include "platform/qt/message_sink.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QObject>
+#include <QPointer>
+
+#include <map>
+
+namespace tess::platform::desktop {
+
+// Shows a menu of the store as a window's menu bar. Each pop-up, just before it opens, lets the
+// procedure set its items' state (InitMenuPopup) and is then rebuilt from the store, so it shows
+// what the program made of it: texts with their mnemonics and shortcut texts, grayed and checked
+// items, separators and sub-menus.
+class MenuBridge : public QObject {
+public:
+    MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sink, WindowHandle handle,
+               MenuHandle bar);
+    ~MenuBridge() override;
+    MenuBridge(const MenuBridge&) = delete;
+    MenuBridge& operator=(const MenuBridge&) = delete;
+
+    QMenuBar* menuBar() const { return bar_; }
+    MenuHandle barHandle() const { return barHandle_; }
+
+private:
+    QMenu* popupFor(MenuHandle menu, int index);
+    void opening(QMenu* popup, MenuHandle menu);
+    void fill(QMenu* popup, MenuHandle menu, int depth);
+
+    QWidget* window_;
+    const MenuStore& store_;
+    MessageSink& sink_;
+    WindowHandle handle_;
+    MenuHandle barHandle_;
+    QPointer<QMenuBar> bar_;
+    std::map<MenuHandle, QPointer<QMenu>> popups_;
+    std::map<MenuHandle, int> indexes_; // each pop-up's position in its parent
+};
+
+} // namespace tess::platform::desktop

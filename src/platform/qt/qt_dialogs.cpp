@@ -1,0 +1,186 @@
+#include "platform/qt/qt_dialogs.h"
+
+#include "platform/qt/qt_text.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+namespace tess::platform::desktop {
+
+namespace {
+
+QMessageBox::Icon qtIcon(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Error:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QStringList patternsOf(const std::string& pattern)
+{
+    QStringList patterns;
+    for (const QString& part : toQString(pattern).split(u';', Qt::SkipEmptyParts)) {
+        const QString p = part.trimmed();
+        if (p.isEmpty()) {
+            continue;
+        }
+        if (p == QStringLiteral("*.*")) {
+            patterns.push_back(QStringLiteral("*"));
+            continue;
+        }
+        for (const QString& variant : {p, p.toUpper(), p.toLower()}) {
+            if (!patterns.contains(variant)) {
+                patterns.push_back(variant);
+            }
+        }
+    }
+    patterns.removeDuplicates();
+    return patterns;
+}
+
+// The checks the Windows dialog makes before it gives a name back; false sends the user back.
+bool acceptable(QWidget* dialog, const QString& path, const FileDialogRequest& request, bool save,
+                const QString& caption)
+{
+    const qsizetype length = path.toUtf8().size();
+    if (request.maxPathLength > 0 && length >= request.maxPathLength) {
+        QMessageBox::warning(dialog, caption,
+                             path + QStringLiteral("\nThe file name is too long: at most %1 "
+                                                   "characters fit.")
+                                        .arg(request.maxPathLength - 1));
+        return false;
+    }
+    if (save || (request.flags & FileDialogFlag::CreatePrompt) == 0) {
+        return true;
+    }
+    const QFileInfo info(path);
+    if (info.exists()) {
+        return true;
+    }
+    if (!info.dir().exists()) {
+        QMessageBox::warning(dialog, caption,
+                             path + QStringLiteral("\nThe folder does not exist.\n"
+                                                   "Check the name and try again."));
+        return false;
+    }
+    return QMessageBox::question(dialog, caption,
+                                 path + QStringLiteral("\nThis file does not exist.\n"
+                                                       "Do you want to create it?"),
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+} // namespace
+
+DialogResult runMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
+                           MessageButtons buttons, MessageIcon icon)
+{
+    QMessageBox box(owner);
+    box.setWindowTitle(toQString(caption));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(toQString(text));
+    box.setIcon(qtIcon(icon));
+    QMessageBox::StandardButtons set = QMessageBox::Ok;
+    QMessageBox::StandardButton first = QMessageBox::Ok;
+    switch (buttons) {
+    case MessageButtons::Ok:
+        break;
+    case MessageButtons::OkCancel:
+        set = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+    case MessageButtons::YesNo:
+        set = QMessageBox::Yes | QMessageBox::No;
+        first = QMessageBox::Yes;
+        break;
+    case MessageButtons::YesNoCancel:
+        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        first = QMessageBox::Yes;
+        break;
+    }
+    box.setStandardButtons(set);
+    box.setDefaultButton(first);
+    box.exec();
+
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Ok:
+        return DialogResult::Ok;
+    case QMessageBox::Cancel:
+        return DialogResult::Cancel;
+    case QMessageBox::Yes:
+        return DialogResult::Yes;
+    case QMessageBox::No:
+        return DialogResult::No;
+    default:
+        break;
+    }
+    // Closed without a button: the answer that changes nothing.
+    if (set.testFlag(QMessageBox::Cancel)) {
+        return DialogResult::Cancel;
+    }
+    return set.testFlag(QMessageBox::No) ? DialogResult::No : DialogResult::Ok;
+}
+
+QStringList nameFiltersOf(const std::vector<FileFilter>& filters)
+{
+    QStringList list;
+    for (const FileFilter& filter : filters) {
+        const QStringList patterns = patternsOf(filter.pattern);
+        if (patterns.isEmpty()) {
+            continue;
+        }
+        const QString description =
+            filter.description.empty() ? patterns.join(u' ') : toQString(filter.description);
+        list.push_back(description + QStringLiteral(" (") + patterns.join(u' ') + u')');
+    }
+    return list;
+}
+
+std::optional<std::string> runFileDialog(QWidget* owner, const FileDialogRequest& request,
+                                         bool save)
+{
+    QFileDialog dialog(owner, toQString(request.title));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    const bool mustExist = !save && (request.flags & FileDialogFlag::FileMustExist) != 0;
+    dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite,
+                     !save || (request.flags & FileDialogFlag::OverwritePrompt) == 0);
+    // The descriptions already name their patterns; the case variants need not show.
+    dialog.setOption(QFileDialog::HideNameFilterDetails, true);
+    const QStringList filters = nameFiltersOf(request.filters);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        // The filter index counts from 1; 0 means the first.
+        const int index = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
+        dialog.selectNameFilter(filters.at(index < filters.size() ? index : 0));
+    }
+    const QString caption = request.title.empty()
+                                ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
+                                : toQString(request.title);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted) {
+            return std::nullopt;
+        }
+        const QStringList chosen = dialog.selectedFiles();
+        if (chosen.isEmpty()) {
+            return std::nullopt;
+        }
+        const QString path = chosen.front();
+        if (acceptable(&dialog, path, request, save, caption)) {
+            return toStdString(path);
+        }
+    }
+}
+
+} // namespace tess::platform::desktop

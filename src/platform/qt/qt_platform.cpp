@@ -1,0 +1,420 @@
+#include "platform/qt/qt_platform.h"
+
+#include "platform/qt/qt_platform_impl.h"
+#include "platform/qt/window_builder.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace tess::platform {
+
+namespace {
+constexpr int okId = 1;     // IDOK
+constexpr int cancelId = 2; // IDCANCEL
+} // namespace
+
+// --- the state ---
+
+QtPlatform::Impl::Impl(QtPlatform& owner, int& argc, char** argv)
+    : platform(owner), lease(argc, argv), postbox(std::make_unique<QObject>())
+{
+    keyFilter = std::make_unique<desktop::KeyFilter>(
+        [this](QObject* receiver, const QKeyEvent& key, bool probeOnly) {
+            return handleKey(receiver, key, probeOnly);
+        });
+    qApp->installEventFilter(keyFilter.get());
+}
+
+QtPlatform::Impl::~Impl()
+{
+    qApp->removeEventFilter(keyFilter.get());
+    keyFilter.reset();
+    postbox.reset(); // messages still posted die with it
+    if (cursorOverridden) {
+        QApplication::restoreOverrideCursor();
+    }
+    // No procedure hears of this: the program behind them may be gone already.
+    for (auto& [handle, window] : windows) {
+        if (window->widget) {
+            window->widget->detach();
+        }
+    }
+    for (auto& [handle, window] : windows) {
+        delete window->widget.data(); // an owner takes its owned windows with it
+    }
+    for (auto& widget : dying) {
+        delete widget.data();
+    }
+    windows.clear();
+}
+
+QtPlatform::Impl::Window* QtPlatform::Impl::find(WindowHandle handle) const
+{
+    const auto it = windows.find(handle);
+    return it == windows.end() ? nullptr : it->second.get();
+}
+
+desktop::DesktopWindow* QtPlatform::Impl::widgetOf(WindowHandle handle) const
+{
+    const Window* window = find(handle);
+    return window != nullptr ? window->widget.data() : nullptr;
+}
+
+QWidget* QtPlatform::Impl::control(WindowHandle handle, int id) const
+{
+    const desktop::DesktopWindow* widget = widgetOf(handle);
+    return widget != nullptr ? widget->control(id) : nullptr;
+}
+
+std::intptr_t QtPlatform::Impl::send(WindowHandle handle, const Message& message)
+{
+    const Window* window = find(handle);
+    if (window == nullptr || !window->procedure) {
+        return 0;
+    }
+    const WindowProcedure procedure = window->procedure; // the procedure may destroy its window
+    const std::intptr_t result = procedure(handle, message);
+    updateClients();
+    return result;
+}
+
+void QtPlatform::Impl::post(WindowHandle handle, const Message& message)
+{
+    // Queued on the application's event queue: after the current message, in order.
+    QMetaObject::invokeMethod(
+        postbox.get(), [this, handle, message] { send(handle, message); }, Qt::QueuedConnection);
+}
+
+void QtPlatform::Impl::updateClients()
+{
+    // Whatever a message filled shows at the next paint of the clients.
+    for (auto& [handle, window] : windows) {
+        if (window->widget && !window->widget->detached()) {
+            window->widget->client()->update();
+        }
+    }
+}
+
+WindowHandle QtPlatform::Impl::makeWindow(const DialogTemplate& dialog, WindowHandle owner,
+                                          WindowProcedure procedure, bool modal)
+{
+    const WindowHandle handle = nextHandle++;
+    auto window = std::make_unique<Window>();
+    window->procedure = std::move(procedure);
+    window->owner = owner;
+    window->style = dialog.style;
+    window->modal = modal;
+    window->title = dialog.caption;
+    for (const auto& c : dialog.controls) {
+        if (c.controlClass == ControlClass::DefaultButton) {
+            window->defaultId = c.id;
+            break;
+        }
+    }
+    window->surface.resize(dialogUnitsToPixelsX(dialog.width), dialogUnitsToPixelsY(dialog.height),
+                           dialogBackground);
+    desktop::DesktopWindow* widget = desktop::buildWindow(dialog, widgetOf(owner), *this, handle);
+    widget->client()->setSurface(&window->surface);
+    if (modal) {
+        // The owner takes no input meanwhile; a dialog without one holds the whole program.
+        widget->setWindowModality(widget->parentWidget() != nullptr ? Qt::WindowModal
+                                                                    : Qt::ApplicationModal);
+    }
+    window->widget = widget;
+    windows.emplace(handle, std::move(window));
+    return handle;
+}
+
+void QtPlatform::Impl::show(Window& window)
+{
+    desktop::DesktopWindow* widget = window.widget.data();
+    if (widget == nullptr) {
+        return;
+    }
+    if (!window.placed) {
+        // Centred on the screen (DS_CENTER, or with no owner), otherwise over the owner.
+        widget->adjustSize();
+        const QWidget* owner = widgetOf(window.owner);
+        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
+        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
+        const QRect area = ((window.style & WindowStyle::Center) != 0 || owner == nullptr)
+                               ? available
+                               : owner->frameGeometry();
+        QPoint topLeft = area.center() - QPoint(widget->width() / 2, widget->height() / 2);
+        if (!available.isEmpty()) {
+            topLeft.setX(std::max(available.left(),
+                                  std::min(topLeft.x(), available.right() - widget->width())));
+            topLeft.setY(std::max(available.top(),
+                                  std::min(topLeft.y(), available.bottom() - widget->height())));
+        }
+        widget->move(topLeft);
+    }
+    widget->show();
+    widget->activateWindow();
+}
+
+void QtPlatform::Impl::destroy(WindowHandle handle)
+{
+    Window* window = find(handle);
+    if (window == nullptr || window->destroying) {
+        return;
+    }
+    window->destroying = true;
+    send(handle, Message::of(Message::Type::Destroy));
+    // Owned windows go with their owner.
+    std::vector<WindowHandle> owned;
+    for (const auto& [h, w] : windows) {
+        if (w->owner == handle) {
+            owned.push_back(h);
+        }
+    }
+    for (WindowHandle h : owned) {
+        destroy(h);
+    }
+    window = find(handle);
+    if (window == nullptr) {
+        return;
+    }
+    if (window->loop != nullptr) {
+        window->loop->quit();
+    }
+    if (desktop::DesktopWindow* widget = window->widget.data()) {
+        // The widget may be inside one of its own event handlers now: it goes later.
+        widget->detach();
+        widget->hide();
+        widget->deleteLater();
+        std::erase_if(dying, [](const QPointer<QWidget>& w) { return w.isNull(); });
+        dying.emplace_back(widget);
+    }
+    windows.erase(handle);
+}
+
+QtPlatform::Impl::Window* QtPlatform::Impl::windowOf(QObject* receiver) const
+{
+    const QWidget* top = nullptr;
+    if (auto* widget = qobject_cast<QWidget*>(receiver)) {
+        top = widget->window();
+    }
+    const auto* qwindow = qobject_cast<QWindow*>(receiver);
+    for (const auto& [handle, window] : windows) {
+        const QWidget* widget = window->widget.data();
+        if (widget != nullptr && !window->destroying &&
+            (widget == top || (qwindow != nullptr && widget->windowHandle() == qwindow))) {
+            return window.get();
+        }
+    }
+    return nullptr;
+}
+
+bool QtPlatform::Impl::handleKey(QObject* receiver, const QKeyEvent& key, bool probeOnly)
+{
+    if (QApplication::activePopupWidget() != nullptr) {
+        return false; // an open menu or list has the keyboard
+    }
+    Window* window = windowOf(receiver);
+    if (window == nullptr) {
+        return false;
+    }
+    if (window->modal) {
+        return window->loop != nullptr && handleDialogKey(*window, key, probeOnly);
+    }
+    // The loop's accelerators, as TranslateAccelerator does in the main loop: not while a
+    // modal dialog or box runs its own loop.
+    if (!loopRunning || loopTable == nullptr || modalDepth > 0 ||
+        QApplication::activeModalWidget() != nullptr || find(loopWindow) == nullptr) {
+        return false;
+    }
+    const std::optional<int> virtualKey = desktop::virtualKeyOf(key.key());
+    if (!virtualKey) {
+        return false;
+    }
+    const unsigned modifiers = desktop::keyModifiersOf(key.modifiers());
+    if (loopTable->find(*virtualKey, modifiers) == nullptr) {
+        return false;
+    }
+    if (!probeOnly) {
+        platform.translateAccelerator(loopWindow, *loopTable, *virtualKey, modifiers);
+    }
+    return true;
+}
+
+bool QtPlatform::Impl::handleDialogKey(Window& window, const QKeyEvent& key, bool probeOnly)
+{
+    // A modal dialog's keyboard: Enter presses the focused or the default button, Escape is
+    // IDCANCEL.
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers != Qt::NoModifier || QApplication::activeModalWidget() != window.widget) {
+        return false;
+    }
+    const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
+    if (!enter && key.key() != Qt::Key_Escape) {
+        return false;
+    }
+    if (probeOnly) {
+        return true;
+    }
+    const WindowHandle handle = window.widget->handle();
+    if (enter) {
+        if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            focused != nullptr && focused->window() == window.widget) {
+            focused->click();
+            return true;
+        }
+    }
+    const int id = enter ? window.defaultId : cancelId;
+    QWidget* button = window.widget->control(id);
+    if (button != nullptr && !button->isEnabled()) {
+        return true;
+    }
+    send(handle, Message::command(id, Notify::Clicked, button != nullptr ? id : 0));
+    return true;
+}
+
+// --- QtPlatform: windows and the loop ---
+
+QtPlatform::QtPlatform(int& argc, char** argv) : impl_(std::make_unique<Impl>(*this, argc, argv))
+{
+}
+
+QtPlatform::~QtPlatform() = default;
+
+WindowHandle QtPlatform::createDialog(const DialogTemplate& dialog, WindowHandle owner,
+                                      WindowProcedure procedure, std::intptr_t param)
+{
+    const WindowHandle handle = impl_->makeWindow(dialog, owner, std::move(procedure), false);
+    Message init = Message::of(Message::Type::InitDialog);
+    init.param = param;
+    impl_->send(handle, init);
+    Impl::Window* window = impl_->find(handle);
+    if (window != nullptr && !window->ended && (window->style & WindowStyle::Visible) != 0) {
+        impl_->show(*window);
+    }
+    return handle;
+}
+
+int QtPlatform::runModalDialog(const DialogTemplate& dialog, WindowHandle owner,
+                               WindowProcedure procedure, std::intptr_t param)
+{
+    const WindowHandle handle = impl_->makeWindow(dialog, owner, std::move(procedure), true);
+    Message init = Message::of(Message::Type::InitDialog);
+    init.param = param;
+    impl_->send(handle, init);
+    Impl::Window* window = impl_->find(handle);
+    if (window != nullptr && !window->ended) {
+        QEventLoop loop;
+        window->loop = &loop;
+        impl_->show(*window);
+        ++impl_->modalDepth;
+        loop.exec(QEventLoop::DialogExec);
+        --impl_->modalDepth;
+        window = impl_->find(handle);
+        if (window != nullptr) {
+            window->loop = nullptr;
+        }
+    }
+    const int result = (window != nullptr && window->ended) ? window->endResult : 0;
+    impl_->destroy(handle);
+    return result;
+}
+
+void QtPlatform::endDialog(WindowHandle handle, int result)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return;
+    }
+    window->ended = true;
+    window->endResult = result;
+    if (window->loop != nullptr) {
+        window->loop->quit();
+    } else if (!window->modal && window->widget) {
+        window->widget->hide(); // a modeless dialog is only hidden, as EndDialog does
+    }
+}
+
+void QtPlatform::destroyWindow(WindowHandle handle)
+{
+    impl_->destroy(handle);
+}
+
+bool QtPlatform::isWindow(WindowHandle handle)
+{
+    return impl_->find(handle) != nullptr;
+}
+
+int QtPlatform::runMessageLoop(WindowHandle window, const AcceleratorTable* accelerators)
+{
+    int result = 0;
+    if (impl_->quitCode && impl_->quitDelivered) {
+        result = *impl_->quitCode; // a nested loop already took the quit
+    } else {
+        impl_->loopRunning = true;
+        impl_->loopWindow = window;
+        impl_->loopTable = accelerators;
+        result = QApplication::exec();
+        impl_->loopRunning = false;
+        impl_->loopWindow = noWindow;
+        impl_->loopTable = nullptr;
+    }
+    const int code = impl_->quitCode.value_or(result);
+    impl_->quitCode.reset();
+    impl_->quitDelivered = false;
+    return code;
+}
+
+void QtPlatform::postMessage(WindowHandle window, const Message& message)
+{
+    impl_->post(window, message);
+}
+
+void QtPlatform::postQuit(int exitCode)
+{
+    // Like WM_QUIT, the quit comes after what was posted before it.
+    impl_->quitCode = exitCode;
+    impl_->quitDelivered = false;
+    Impl* impl = impl_.get();
+    QMetaObject::invokeMethod(
+        impl->postbox.get(),
+        [impl, exitCode] {
+            impl->quitDelivered = true;
+            QCoreApplication::exit(exitCode);
+        },
+        Qt::QueuedConnection);
+}
+
+std::intptr_t QtPlatform::sendMessage(WindowHandle window, const Message& message)
+{
+    return impl_->send(window, message);
+}
+
+Surface& QtPlatform::surface(WindowHandle handle)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        impl_->scratch = Surface();
+        return impl_->scratch;
+    }
+    return window->surface;
+}
+
+void QtPlatform::redrawWindow(WindowHandle handle)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return;
+    }
+    if (!window->surface.released()) {
+        window->surface.erase(dialogBackground);
+    }
+    if (window->widget && window->widget->isVisible()) {
+        window->widget->client()->repaint(); // the erased client and the controls, now
+    }
+    impl_->send(handle, Message::of(Message::Type::Paint));
+}
+
+} // namespace tess::platform

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/qt/desktop_window.h"
+#include "platform/qt/key_translation.h"
+#include "platform/qt/menu_bridge.h"
+#include "platform/qt/message_sink.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_platform.h"
+
+#include <QEventLoop>
+#include <QPointer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tess::platform {
+
+// The state behind QtPlatform. Widgets report to it (MessageSink); it calls the procedures.
+class QtPlatform::Impl final : public desktop::MessageSink {
+public:
+    struct Window {
+        WindowProcedure procedure;
+        WindowHandle owner = noWindow;
+        std::uint32_t style = 0;
+        int defaultId = 1; // what Enter presses in a modal dialog: its default button, else IDOK
+        std::string title;
+        Surface surface;
+        QPointer<desktop::DesktopWindow> widget;
+        QPointer<desktop::MenuBridge> menu;
+        MenuHandle menuHandle = noMenu;
+        bool modal = false;
+        bool ended = false;
+        int endResult = 0;
+        QEventLoop* loop = nullptr; // the modal loop while it runs
+        bool placed = false;        // moved by the program: keep its place when shown
+        bool destroying = false;
+    };
+
+    Impl(QtPlatform& owner, int& argc, char** argv);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    std::intptr_t send(WindowHandle window, const Message& message) override;
+    void post(WindowHandle window, const Message& message) override;
+
+    Window* find(WindowHandle handle) const;
+    desktop::DesktopWindow* widgetOf(WindowHandle handle) const;
+    QWidget* control(WindowHandle handle, int id) const;
+    WindowHandle makeWindow(const DialogTemplate& dialog, WindowHandle owner,
+                            WindowProcedure procedure, bool modal);
+    void show(Window& window);
+    void destroy(WindowHandle handle);
+    void updateClients();
+    Window* windowOf(QObject* receiver) const;
+    bool handleKey(QObject* receiver, const QKeyEvent& key, bool probeOnly);
+    bool handleDialogKey(Window& window, const QKeyEvent& key, bool probeOnly);
+
+    QtPlatform& platform;
+    desktop::ApplicationLease lease; // first in, last out: everything below needs the application
+    std::unique_ptr<QObject> postbox; // posted messages are calls queued on it
+    std::unique_ptr<desktop::KeyFilter> keyFilter;
+    std::map<WindowHandle, std::unique_ptr<Window>> windows;
+    std::vector<QPointer<QWidget>> dying; // widgets of destroyed windows, deleted later
+    WindowHandle nextHandle = 0x100;
+    Surface scratch; // what a request for a missing window draws on
+
+    bool loopRunning = false;
+    WindowHandle loopWindow = noWindow;
+    const AcceleratorTable* loopTable = nullptr;
+    std::optional<int> quitCode;
+    bool quitDelivered = false;
+    int modalDepth = 0;
+    bool cursorOverridden = false;
+};
+
+} // namespace tess::platform

@@ -1,0 +1,126 @@
+#include "platform/qt/ini_settings.h"
+#include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_platform_impl.h"
+#include "platform/qt/qt_text.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QProcess>
+
+#include <cstdlib>
+#include <sys/stat.h>
+
+namespace tess::platform {
+
+namespace {
+
+// A folder only its owner may enter, made when missing (its parents as usual).
+void makePrivateFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir()) {
+        return;
+    }
+    QDir().mkpath(QFileInfo(path).path());
+    ::mkdir(QFile::encodeName(path).constData(), 0700);
+}
+
+} // namespace
+
+DialogResult QtPlatform::messageBox(WindowHandle owner, std::string_view text,
+                                    std::string_view caption, MessageButtons buttons,
+                                    MessageIcon icon)
+{
+    return desktop::runMessageBox(impl_->widgetOf(owner), text, caption, buttons, icon);
+}
+
+void QtPlatform::setCursor(Cursor cursor)
+{
+    // One override at most: the wait cursor replaces itself and the arrow takes it away.
+    if (cursor == Cursor::Wait) {
+        if (impl_->cursorOverridden) {
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
+        } else {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            impl_->cursorOverridden = true;
+        }
+    } else if (impl_->cursorOverridden) {
+        QApplication::restoreOverrideCursor();
+        impl_->cursorOverridden = false;
+    }
+}
+
+std::optional<std::string> QtPlatform::openFileDialog(const FileDialogRequest& request)
+{
+    return desktop::runFileDialog(impl_->widgetOf(request.owner), request, false);
+}
+
+std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogRequest& request)
+{
+    return desktop::runFileDialog(impl_->widgetOf(request.owner), request, true);
+}
+
+bool QtPlatform::setClipboardText(WindowHandle /*owner*/, std::string_view text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    const QString qtext = desktop::toQString(text);
+    clipboard->setText(qtext);
+    // Reading it back tells whether the desktop took it.
+    const QMimeData* data = clipboard->mimeData();
+    return data != nullptr && data->hasText() && data->text() == qtext;
+}
+
+std::optional<std::string> QtPlatform::clipboardText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (data == nullptr || !data->hasText()) {
+        return std::nullopt;
+    }
+    return desktop::toStdString(data->text());
+}
+
+std::string QtPlatform::programDirectory()
+{
+    return desktop::toStdString(QCoreApplication::applicationDirPath()) + "/";
+}
+
+std::string QtPlatform::systemDirectory()
+{
+    // Relative paths in the XDG variables are invalid and ignored.
+    const char* data = std::getenv("XDG_DATA_HOME");
+    const QString dataHome = (data != nullptr && data[0] == '/')
+                                 ? QString::fromLocal8Bit(data)
+                                 : QDir::homePath() + QStringLiteral("/.local/share");
+    const QString folder = dataHome + QStringLiteral("/tessarine");
+    // The scratch folder and the error log live here; both are the user's alone.
+    makePrivateFolder(folder);
+    makePrivateFolder(folder + QStringLiteral("/temp"));
+    return desktop::toStdString(folder);
+}
+
+std::unique_ptr<SettingsKey> QtPlatform::openSettingsKey(std::string_view path, bool create)
+{
+    return desktop::openIniSettingsKey(path, create);
+}
+
+bool QtPlatform::startProgram(std::string_view program, const std::vector<std::string>& args)
+{
+    if (program.empty()) {
+        return false;
+    }
+    QStringList arguments;
+    for (const std::string& a : args) {
+        arguments.push_back(desktop::toQString(a));
+    }
+    // No shell in between: blanks, quotes and semicolons stay inside their argument.
+    return QProcess::startDetached(desktop::toQString(program), arguments);
+}
+
+} // namespace tess::platform

@@ -1,0 +1,253 @@
+#include "platform/qt/controls.h"
+#include "platform/qt/qt_platform.h"
+#include "platform/qt/qt_platform_impl.h"
+#include "platform/qt/qt_text.h"
+#include "platform/qt/window_builder.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <cstring>
+
+namespace tess::platform {
+
+namespace {
+
+Rect rectOf(const QRect& r)
+{
+    return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
+}
+
+} // namespace
+
+// --- window properties and placement ---
+
+void QtPlatform::setWindowText(WindowHandle handle, std::string_view text)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return;
+    }
+    window->title = std::string(text);
+    if (window->widget) {
+        window->widget->setWindowTitle(desktop::literalTitle(desktop::toQString(text)));
+    }
+}
+
+std::string QtPlatform::windowText(WindowHandle handle)
+{
+    const Impl::Window* window = impl_->find(handle);
+    return window != nullptr ? window->title : std::string();
+}
+
+void QtPlatform::setWindowIcon(WindowHandle handle, const IconResource& icon)
+{
+    QWidget* widget = impl_->widgetOf(handle);
+    if (widget == nullptr) {
+        return;
+    }
+    QIcon qicon;
+    for (const IconImage& image : icon.images) {
+        const auto count = static_cast<std::size_t>(image.width) *
+                           static_cast<std::size_t>(image.height);
+        if (image.width <= 0 || image.height <= 0 || image.pixels.size() < count) {
+            continue; // an image without all its pixels is left out
+        }
+        QImage picture(image.width, image.height, QImage::Format_ARGB32);
+        for (int y = 0; y < image.height; ++y) {
+            std::memcpy(picture.scanLine(y),
+                        image.pixels.data() + static_cast<std::size_t>(y) *
+                                                  static_cast<std::size_t>(image.width),
+                        static_cast<std::size_t>(image.width) * sizeof(std::uint32_t));
+        }
+        qicon.addPixmap(QPixmap::fromImage(picture));
+    }
+    widget->setWindowIcon(qicon);
+}
+
+Rect QtPlatform::clientRect(WindowHandle handle)
+{
+    const Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return {};
+    }
+    return {0, 0, window->surface.width(), window->surface.height()};
+}
+
+Rect QtPlatform::windowRect(WindowHandle handle)
+{
+    const QWidget* widget = impl_->widgetOf(handle);
+    return widget != nullptr ? rectOf(widget->frameGeometry()) : Rect{};
+}
+
+Rect QtPlatform::normalRect(WindowHandle handle)
+{
+    const QWidget* widget = impl_->widgetOf(handle);
+    if (widget == nullptr) {
+        return {};
+    }
+    // The restored geometry, with the frame around it as it is now.
+    const QRect frame = widget->frameGeometry();
+    const QRect inner = widget->geometry();
+    QRect normal = widget->normalGeometry();
+    if (normal.isEmpty()) {
+        normal = inner;
+    }
+    normal.adjust(frame.left() - inner.left(), frame.top() - inner.top(),
+                  frame.right() - inner.right(), frame.bottom() - inner.bottom());
+    return rectOf(normal);
+}
+
+void QtPlatform::moveWindow(WindowHandle handle, int x, int y)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr || !window->widget) {
+        return;
+    }
+    window->widget->move(x, y); // the frame's top-left corner
+    window->placed = true;
+}
+
+std::vector<std::string> QtPlatform::topLevelWindowClasses()
+{
+    // Every window of the program is a dialog, owned ones included, as EnumWindows lists them.
+    return std::vector<std::string>(impl_->windows.size(), "#32770");
+}
+
+// --- controls ---
+
+void QtPlatform::setControlText(WindowHandle window, int id, std::string_view text)
+{
+    desktop::setControlText(impl_->control(window, id), text);
+}
+
+std::string QtPlatform::controlText(WindowHandle window, int id)
+{
+    return desktop::controlText(impl_->control(window, id));
+}
+
+int QtPlatform::controlTextLimit(WindowHandle window, int id)
+{
+    return desktop::controlTextLimit(impl_->control(window, id));
+}
+
+void QtPlatform::setFocus(WindowHandle window, int id)
+{
+    if (id == 0) {
+        if (QWidget* widget = impl_->widgetOf(window)) {
+            widget->activateWindow();
+            widget->setFocus(Qt::OtherFocusReason);
+        }
+    } else if (QWidget* control = impl_->control(window, id)) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void QtPlatform::checkButton(WindowHandle window, int id, bool checked)
+{
+    desktop::checkControl(impl_->control(window, id), checked);
+}
+
+bool QtPlatform::isButtonChecked(WindowHandle window, int id)
+{
+    return desktop::isControlChecked(impl_->control(window, id));
+}
+
+void QtPlatform::comboReset(WindowHandle window, int id)
+{
+    desktop::comboReset(impl_->control(window, id));
+}
+
+void QtPlatform::comboAppend(WindowHandle window, int id, std::string_view text)
+{
+    desktop::comboAppend(impl_->control(window, id), text);
+}
+
+void QtPlatform::comboSetSelection(WindowHandle window, int id, int index)
+{
+    desktop::comboSetSelection(impl_->control(window, id), index);
+}
+
+int QtPlatform::comboSelection(WindowHandle window, int id)
+{
+    return desktop::comboSelection(impl_->control(window, id));
+}
+
+std::vector<std::string> QtPlatform::comboItems(WindowHandle window, int id)
+{
+    return desktop::comboItems(impl_->control(window, id));
+}
+
+void QtPlatform::scrollSetRange(WindowHandle window, int id, int minimum, int maximum)
+{
+    desktop::scrollSetRange(impl_->control(window, id), minimum, maximum);
+}
+
+void QtPlatform::scrollSetPosition(WindowHandle window, int id, int position, bool /*redraw*/)
+{
+    desktop::scrollSetPosition(impl_->control(window, id), position);
+}
+
+int QtPlatform::scrollPosition(WindowHandle window, int id)
+{
+    return desktop::scrollPosition(impl_->control(window, id));
+}
+
+// --- menus ---
+
+void QtPlatform::setMenu(WindowHandle handle, MenuHandle menu)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr || !window->widget) {
+        return;
+    }
+    if (desktop::MenuBridge* old = window->menu.data()) {
+        // The old bar may be the one whose item is running this: it goes later.
+        window->widget->setMenuBar(nullptr);
+        if (old->menuBar() != nullptr) {
+            old->menuBar()->hide();
+        }
+        old->deleteLater();
+        window->menu = nullptr;
+    }
+    window->menuHandle = menu;
+    if (menu != noMenu && menus().exists(menu)) {
+        auto* bridge = new desktop::MenuBridge(window->widget, menus(), *impl_, handle, menu);
+        window->menu = bridge;
+        window->widget->setMenuBar(bridge->menuBar());
+    }
+}
+
+MenuHandle QtPlatform::windowMenu(WindowHandle handle)
+{
+    const Impl::Window* window = impl_->find(handle);
+    return window != nullptr ? window->menuHandle : noMenu;
+}
+
+// --- the widgets, for tests ---
+
+QWidget* QtPlatform::windowWidget(WindowHandle window) const
+{
+    return impl_->widgetOf(window);
+}
+
+QWidget* QtPlatform::clientWidget(WindowHandle window) const
+{
+    desktop::DesktopWindow* widget = impl_->widgetOf(window);
+    return widget != nullptr ? widget->client() : nullptr;
+}
+
+QWidget* QtPlatform::controlWidget(WindowHandle window, int id) const
+{
+    return impl_->control(window, id);
+}
+
+QWidget* QtPlatform::menuBarWidget(WindowHandle handle) const
+{
+    const Impl::Window* window = impl_->find(handle);
+    return (window != nullptr && window->menu) ? window->menu->menuBar() : nullptr;
+}
+
+} // namespace tess::platform

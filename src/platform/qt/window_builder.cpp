@@ -1,0 +1,156 @@
+#include "platform/qt/window_builder.h"
+
+#include "platform/qt/controls.h"
+#include "platform/qt/qt_text.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+namespace tess::platform::desktop {
+
+namespace {
+
+constexpr int editTextLimit = 30000; // an edit control's own limit until the program sets one
+
+Qt::WindowFlags windowFlags(std::uint32_t style, bool owned)
+{
+    // Owned windows are dialogs of their owner: they stay above it and go with it.
+    Qt::WindowFlags flags = owned ? Qt::Dialog : Qt::Window;
+    if ((style & WindowStyle::Caption) == WindowStyle::Caption) {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        if ((style & WindowStyle::SysMenu) != 0) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        }
+        if ((style & WindowStyle::MinimizeBox) != 0) {
+            flags |= Qt::WindowMinimizeButtonHint;
+        }
+    } else {
+        flags |= Qt::FramelessWindowHint;
+    }
+    return flags;
+}
+
+QRect placeOf(const ControlTemplate& c)
+{
+    return QRect(dialogUnitsToPixelsX(c.x), dialogUnitsToPixelsY(c.y),
+                 dialogUnitsToPixelsX(c.width), dialogUnitsToPixelsY(c.height));
+}
+
+QWidget* makeButton(QAbstractButton* button, const ControlTemplate& c, MessageSink& sink,
+                    WindowHandle handle)
+{
+    const int id = c.id;
+    QObject::connect(button, &QAbstractButton::clicked, button, [&sink, handle, id] {
+        sink.send(handle, Message::command(id, Notify::Clicked, id));
+    });
+    return button;
+}
+
+QWidget* makeCombo(const ControlTemplate& c, QWidget* parent, MessageSink& sink,
+                   WindowHandle handle)
+{
+    // CBS_DROPDOWNLIST is both drop-down bits; a plain drop-down has an edit field.
+    constexpr std::uint32_t dropDownList = 0x3;
+    auto* combo = new ComboControl(parent, (c.style & dropDownList) != dropDownList);
+    const int id = c.id;
+    QObject::connect(combo, &QComboBox::activated, combo, [combo, &sink, handle, id](int) {
+        combo->chosen();
+        sink.send(handle, Message::command(id, Notify::SelectionChange, id));
+    });
+    return combo;
+}
+
+QWidget* makeControl(const ControlTemplate& c, QWidget* parent, MessageSink& sink,
+                     WindowHandle handle)
+{
+    const QString text = toQString(c.text);
+    switch (c.controlClass) {
+    case ControlClass::Static: {
+        auto* label = new StaticControl(parent);
+        label->setRawText(text);
+        return label;
+    }
+    case ControlClass::Button:
+    case ControlClass::DefaultButton: {
+        auto* button = new QPushButton(text, parent);
+        button->setFlat((c.style & Style::Flat) != 0);
+        button->setDefault(c.controlClass == ControlClass::DefaultButton);
+        return makeButton(button, c, sink, handle);
+    }
+    case ControlClass::RadioButton:
+        // Siblings of one parent: the radio buttons of a window form one group.
+        return makeButton(new QRadioButton(text, parent), c, sink, handle);
+    case ControlClass::GroupBox:
+        return new QGroupBox(text, parent);
+    case ControlClass::Edit: {
+        auto* edit = new QLineEdit(parent);
+        edit->setMaxLength(editTextLimit);
+        edit->setText(text);
+        return edit;
+    }
+    case ControlClass::ComboBox:
+        return makeCombo(c, parent, sink, handle);
+    case ControlClass::ScrollBar: {
+        const Qt::Orientation orientation =
+            (c.style & Style::VerticalBar) != 0 ? Qt::Vertical : Qt::Horizontal;
+        const int id = c.id;
+        return new ScrollBarControl(orientation, parent, [&sink, handle, id](int code) {
+            sink.send(handle, Message::vscroll(code, id));
+        });
+    }
+    }
+    return nullptr;
+}
+
+void place(QWidget* widget, const ControlTemplate& c)
+{
+    QRect rect = placeOf(c);
+    if (auto* combo = dynamic_cast<QComboBox*>(widget)) {
+        // A combo box's template height is the height of its opened list; the field itself is
+        // as high as the style makes it.
+        const int field = combo->sizeHint().height();
+        const int item = std::max(1, combo->fontMetrics().height());
+        combo->setMaxVisibleItems(std::max(1, (rect.height() - field) / item));
+        rect.setHeight(field);
+    }
+    widget->setGeometry(rect);
+}
+
+} // namespace
+
+QString literalTitle(const QString& title)
+{
+    QString shown = title;
+    shown.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    return shown;
+}
+
+DesktopWindow* buildWindow(const DialogTemplate& dialog, QWidget* owner, MessageSink& sink,
+                           WindowHandle handle)
+{
+    auto* window = new DesktopWindow(owner, windowFlags(dialog.style, owner != nullptr),
+                                     dialogUnitsToPixelsX(dialog.width),
+                                     dialogUnitsToPixelsY(dialog.height), sink, handle);
+    window->setWindowTitle(literalTitle(toQString(dialog.caption)));
+    if (dialog.fontSize > 0) {
+        QFont font = QApplication::font();
+        font.setPointSize(dialog.fontSize);
+        window->setFont(font);
+    }
+    for (const auto& c : dialog.controls) {
+        QWidget* widget = makeControl(c, window->client(), sink, handle);
+        if (widget == nullptr) {
+            continue;
+        }
+        place(widget, c);
+        window->addControl(c.id, widget);
+    }
+    return window;
+}
+
+} // namespace tess::platform::desktop

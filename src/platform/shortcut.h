@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tess::platform {
+
+// The target path of a shortcut file, or nothing when the file is not a shortcut or names no
+// usable target. Two kinds count, told apart by their contents, not their names:
+// - a freedesktop desktop entry of Type=Link whose URL is a file:// URL on this machine;
+// - a Windows shell link (.lnk), read from its own bytes.
+// A symbolic link is no shortcut: the operating system follows it by itself. The target is what
+// the shortcut says; whether that file exists is for the caller to find out.
+std::optional<std::string> resolveShortcutFile(const std::string& path);
+
+// The two readers on their own, for a file already in memory. `linkFolder` is the folder of the
+// shell link, against which a relative target is resolved.
+std::optional<std::string> desktopEntryTarget(std::string_view text);
+std::optional<std::string> shellLinkTarget(std::span<const std::uint8_t> bytes,
+                                           const std::string& linkFolder);
+
+} // namespace tess::platform

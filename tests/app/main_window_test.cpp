@@ -1,0 +1,287 @@
+#include "app_fixture.h"
+
+#include "app/current_format.h"
+#include "app/file_commands.h"
+#include "support/test_support.h"
+
+#include <algorithm>
+
+namespace tess::test {
+namespace {
+
+namespace C = resources::Command;
+namespace B = resources::MainControl;
+
+using MainWindowTest = AppTest;
+
+TEST_F(MainWindowTest, StartsWithTheFixedLayoutAndBothCombosFilled)
+{
+    seedPreferences();
+    start();
+    const MainWindowState& m = app.main;
+    EXPECT_EQ(m.clientRect, (Rect{0, 0, 567, 404}));
+    EXPECT_EQ(m.viewLeft, 7);
+    EXPECT_EQ(m.viewTop, 7);
+    EXPECT_EQ(m.editorLeft, 349);
+    EXPECT_EQ(m.editorTop, 7);
+    EXPECT_EQ(m.paletteLeft, 497);
+    EXPECT_EQ(m.paletteTop, 7);
+    EXPECT_EQ(app.document.baseOffset, 512);
+    EXPECT_EQ(m.selected, (Selection{-1, -1}));
+    EXPECT_EQ(m.previous, (Selection{-1, -1}));
+    EXPECT_EQ(m.mainDc, &surface());
+
+    EXPECT_EQ(platform.comboItems(window, B::tileSizeCombo),
+              (std::vector<std::string>{"8x8", "8x12"}));
+    EXPECT_EQ(platform.comboItems(window, B::formatCombo),
+              (std::vector<std::string>{"  2 colors, 1 bit", "  4 colors, 2 bit",
+                                        "  8 colors, 3 bit", " 16 colors, 4 bit"}));
+    EXPECT_EQ(platform.comboSelection(window, B::tileSizeCombo), 0);
+    EXPECT_EQ(platform.comboSelection(window, B::formatCombo), 0);
+    ASSERT_EQ(m.formatColourCounts.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m.formatColourCounts[i], 2 << i);
+    }
+    ASSERT_EQ(m.tileSizeDimensions.size(), 2);
+    EXPECT_EQ(m.tileSizeDimensions[0], (TileDimensions{8, 8}));
+    EXPECT_EQ(m.tileSizeDimensions[1], (TileDimensions{12, 8}));
+
+    EXPECT_EQ(win().title, "Tessarine");
+    EXPECT_EQ(win().iconId, 105);
+    EXPECT_NE(platform.windowMenu(window), platform::noMenu);
+    EXPECT_EQ(platform.controlText(window, B::status), "Offset:\t\tBytes:");
+    EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+TEST_F(MainWindowTest, EditorAndTwoSwatchesAppearOnTheSurfaceWhenPainted)
+{
+    seedPreferences();
+    start();
+    ASSERT_NE(app.main.editor, nullptr);
+    EXPECT_EQ(app.main.editor->rows(), 8);
+    EXPECT_EQ(app.main.editor->columns(), 8);
+    ASSERT_NE(app.main.palettePanel, nullptr);
+    EXPECT_EQ(app.main.palettePanel->swatches().size(), 2);
+
+    paint();
+    const platform::Surface& s = surface();
+    for (int x : {349, 363, 365, 461, 475}) {
+        EXPECT_EQ(s.colourAt(x, 7), entry(0)) << x;
+        EXPECT_EQ(s.colourAt(x, 133), entry(0)) << x;
+    }
+    EXPECT_EQ(s.colourAt(364, 7), platform::dialogBackground);
+    EXPECT_EQ(s.colourAt(476, 7), platform::dialogBackground);
+    EXPECT_EQ(s.colourAt(349, 134), platform::dialogBackground);
+    EXPECT_EQ(s.colourAt(497, 7), entry(0));  // first swatch
+    EXPECT_EQ(s.colourAt(527, 7), entry(1));  // second swatch
+    EXPECT_EQ(s.colourAt(520, 65), entry(0)); // left-colour cell over the shared quarter
+    EXPECT_EQ(s.colourAt(540, 85), entry(1)); // right-colour cell
+}
+
+TEST_F(MainWindowTest, PaintingDrawsEditorThenPanelThenTheViewOnlyWithAFile)
+{
+    seedPreferences();
+    start();
+    // A tile in the first view slot, as the view will place it.
+    auto* tile = new Tile;
+    tile->build(8, 8, 7, 7, 1.04, 3, entry(5));
+    app.main.viewGrid.at(0, 0) = tile;
+
+    // The right colour was set last, so it covers the shared quarter until the next full draw.
+    app.main.palettePanel->setRightColour(app.mainTarget(), entry(1));
+    paint();
+    EXPECT_EQ(surface().colourAt(520, 65), entry(0));
+    EXPECT_EQ(surface().colourAt(7, 7), platform::dialogBackground) << "no file: no view";
+
+    app.document.fileLoaded = true;
+    paint();
+    EXPECT_EQ(surface().colourAt(7, 7), entry(5));
+    EXPECT_EQ(surface().colourAt(28, 28), entry(5));
+}
+
+TEST_F(MainWindowTest, CommandLineFileIsNamedInTheTitleAndListedFirst)
+{
+    seedPreferences();
+    TempDir dir;
+    const std::string path = dir.file("game rom.sfc");
+    writeBytes(path, std::vector<std::uint8_t>(2048, 0x5A));
+    start("\"" + path + "\"");
+    EXPECT_TRUE(app.document.fileLoaded);
+    EXPECT_FALSE(app.document.fileModified);
+    EXPECT_EQ(app.document.currentFileName.str(), path);
+    EXPECT_EQ(fileSize(app.document), 2048);
+    EXPECT_EQ(win().title, "[" + path + "] - Tessarine");
+    EXPECT_EQ(app.preferences.recentFileCount, 1);
+    EXPECT_EQ(app.preferences.recentFiles[0], path);
+    EXPECT_EQ(storedKey()["MRU_File1"].text, path) << "saved at once";
+    EXPECT_EQ(storedKey()["iMRU_count"].number, 1u);
+}
+
+TEST_F(MainWindowTest, RestoresTheStoredPositionButKeepsTheTemplateSize)
+{
+    seedPreferences();
+    storedKey()["iWindowX"] = {true, "", 120};
+    storedKey()["iWindowY"] = {true, "", 45};
+    storedKey()["iWindowWidth"] = {true, "", 3000};
+    storedKey()["iWindowHeight"] = {true, "", 2000};
+    start();
+    EXPECT_EQ(win().rect.left, 120);
+    EXPECT_EQ(win().rect.top, 45);
+    EXPECT_EQ(win().rect.width(), 567 + 16);
+    EXPECT_EQ(app.preferences.windowWidth, 3000);
+}
+
+TEST_F(MainWindowTest, MissingFormatSelectionKeepsTheLastValidOne)
+{
+    seedPreferences();
+    start();
+    platform.comboSetSelection(window, B::formatCombo, 2);
+    EXPECT_EQ(currentColourCount(app), 8);
+    // The user typed into the combo: it reports no selection.
+    platform.comboSetSelection(window, B::formatCombo, -1);
+    ASSERT_EQ(platform.comboSelection(window, B::formatCombo), -1);
+    EXPECT_EQ(currentColourCount(app), 8);
+    EXPECT_EQ(app.main.formatIndex, 2);
+    platform.comboSetSelection(window, B::formatCombo, 3);
+    EXPECT_EQ(currentColourCount(app), 16);
+}
+
+// --- closing and Exit ---
+
+class ExitTest : public AppTest {
+  protected:
+    void SetUp() override
+    {
+        seedPreferences();
+        start();
+        win().normal = {40, 30, 640, 530}; // restored placement while minimised elsewhere
+        win().rect = {-32000, -32000, -31840, -31970};
+    }
+
+    void expectWentAhead()
+    {
+        EXPECT_EQ(platform.quitCode(), 0);
+        EXPECT_EQ(app.main.editor, nullptr);
+        EXPECT_EQ(app.main.palettePanel, nullptr);
+        EXPECT_EQ(app.main.mainDc, nullptr);
+        EXPECT_TRUE(surface().released());
+        EXPECT_EQ(storedKey()["iWindowX"].number, 40u);
+        EXPECT_EQ(storedKey()["iWindowY"].number, 30u);
+        EXPECT_EQ(storedKey()["iWindowWidth"].number, 600u);
+        EXPECT_EQ(storedKey()["iWindowHeight"].number, 500u);
+    }
+};
+
+TEST_F(ExitTest, ExitWithoutChangesAsksNothing)
+{
+    command(C::exit);
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    expectWentAhead();
+}
+
+TEST_F(ExitTest, IdentifierOneRunsTheSameExit)
+{
+    command(C::exitButton);
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    expectWentAhead();
+}
+
+TEST_F(ExitTest, CloseBoxExitsAndAnswersTrue)
+{
+    EXPECT_EQ(send(Message::of(Type::Close)), 1);
+    expectWentAhead();
+}
+
+TEST_F(ExitTest, ChangesAskAndNoKeepsEverything)
+{
+    auto* tile = new Tile;
+    tile->build(8, 8, 7, 7, 1.04, 3, entry(3));
+    app.main.viewGrid.at(0, 0) = tile;
+    app.document.fileLoaded = true;
+    app.document.fileModified = true;
+    storedKey()["iWindowX"].number = 7;
+
+    for (int way = 0; way < 3; ++way) {
+        platform.messageBoxAnswers.push_back(platform::DialogResult::No);
+        if (way == 0) {
+            command(C::exit);
+        } else if (way == 1) {
+            command(C::exitButton, 1);
+        } else {
+            EXPECT_EQ(send(Message::of(Type::Close)), 1);
+        }
+        ASSERT_EQ(platform.messageBoxes.size(), static_cast<std::size_t>(way + 1));
+        const auto& box = platform.messageBoxes.back();
+        EXPECT_EQ(box.text, "You have not saved your changes! Discard them and exit anyway?");
+        EXPECT_EQ(box.caption, "Notice:");
+        EXPECT_EQ(box.buttons, platform::MessageButtons::YesNo);
+        EXPECT_EQ(box.icon, platform::MessageIcon::Question);
+        EXPECT_EQ(box.owner, window);
+    }
+    EXPECT_FALSE(platform.quitCode().has_value());
+    EXPECT_NE(app.main.editor, nullptr);
+    EXPECT_NE(app.main.palettePanel, nullptr);
+    EXPECT_EQ(app.main.viewGrid.at(0, 0), tile);
+    EXPECT_EQ(storedKey()["iWindowX"].number, 7u) << "nothing saved";
+    EXPECT_TRUE(app.document.fileModified);
+
+    // The window still draws normally.
+    mouse(Type::LButtonDown, 350, 8);
+    EXPECT_EQ(surface().colourAt(350, 8), entry(0));
+    app.main.painting.leftColour = entry(1);
+    mouse(Type::LButtonDown, 366, 8);
+    EXPECT_EQ(surface().colourAt(366, 8), entry(1));
+    paint();
+    EXPECT_EQ(surface().colourAt(8, 8), entry(3));
+    EXPECT_TRUE(std::all_of(platform.messageBoxes.begin(), platform.messageBoxes.end(),
+                            [](const auto& b) { return b.caption == "Notice:"; }));
+}
+
+TEST_F(ExitTest, ChangesAndYesExitAndDeleteTheViewTiles)
+{
+    auto* tile = new Tile;
+    tile->build(8, 8, 7, 7, 1.04, 3, entry(3));
+    app.main.viewGrid.at(0, 0) = tile;
+    app.document.fileLoaded = true;
+    app.document.fileModified = true;
+    platform.messageBoxAnswers.push_back(platform::DialogResult::Yes);
+    command(C::exit);
+    expectWentAhead();
+    EXPECT_EQ(app.main.viewGrid.at(0, 0), nullptr);
+}
+
+TEST_F(ExitTest, CloseBoxClosesAShownCanvasFirstEvenWhenTheExitIsDeclined)
+{
+    const platform::DialogTemplate* canvas = resources::dialogTemplate(resources::canvasDialogId);
+    app.canvas.window = platform.createDialog(
+        *canvas, window, [](platform::WindowHandle, const Message&) { return 0; }, 0);
+    app.canvas.canvasShown = true;
+    platform.moveWindow(app.canvas.window, 700, 80);
+    app.document.fileModified = true;
+    platform.messageBoxAnswers.push_back(platform::DialogResult::No);
+
+    send(Message::of(Type::Close));
+    EXPECT_FALSE(app.canvas.canvasShown);
+    EXPECT_FALSE(platform.isWindow(app.canvas.window));
+    EXPECT_EQ(app.canvas.canvasRect.left, 700);
+    EXPECT_EQ(app.canvas.canvasRect.top, 80);
+    EXPECT_FALSE(platform.quitCode().has_value());
+    EXPECT_NE(app.main.mainDc, nullptr);
+}
+
+TEST_F(ExitTest, ExitLeavesAShownCanvasToGoWithTheMainWindow)
+{
+    const platform::DialogTemplate* canvas = resources::dialogTemplate(resources::canvasDialogId);
+    const platform::WindowHandle canvasWindow = platform.createDialog(
+        *canvas, window, [](platform::WindowHandle, const Message&) { return 0; }, 0);
+    app.canvas.window = canvasWindow;
+    app.canvas.canvasShown = true;
+    command(C::exit);
+    EXPECT_TRUE(app.canvas.canvasShown);
+    EXPECT_TRUE(platform.isWindow(canvasWindow));
+    platform.destroyWindow(window);
+    EXPECT_FALSE(platform.isWindow(canvasWindow));
+}
+
+} // namespace
+} // namespace tess::test

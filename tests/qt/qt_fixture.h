@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/qt/qt_platform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tess::test {
+
+// A fresh desktop platform per test, on the offscreen display.
+class QtTest : public ::testing::Test {
+protected:
+    QtTest()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        platform = std::make_unique<platform::QtPlatform>(argc, argv);
+    }
+
+    // Everything that is waiting runs: posted messages, timers, paints.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+        }
+    }
+
+    char name[9] = "qt_tests";
+    char* argv[2] = {name, nullptr};
+    int argc = 1;
+    std::unique_ptr<platform::QtPlatform> platform;
+};
+
+// A window procedure that records what it gets and answers with `answer` (or the hook's value).
+struct Recorder {
+    std::vector<platform::Message> messages;
+    std::function<std::intptr_t(platform::WindowHandle, const platform::Message&)> hook;
+
+    platform::WindowProcedure procedure()
+    {
+        return [this](platform::WindowHandle window, const platform::Message& message) {
+            messages.push_back(message);
+            return hook ? hook(window, message) : std::intptr_t{0};
+        };
+    }
+    std::vector<platform::Message> of(platform::Message::Type type) const
+    {
+        std::vector<platform::Message> found;
+        for (const auto& m : messages) {
+            if (m.type == type) {
+                found.push_back(m);
+            }
+        }
+        return found;
+    }
+};
+
+// Acts on the modal widget of type T as soon as one is up (a dialog's own loop is running then).
+// Fails the test when none comes within five seconds.
+template <class T>
+void whenModal(std::function<void(T*)> action)
+{
+    auto* timer = new QTimer(qApp);
+    auto* clock = new QElapsedTimer();
+    clock->start();
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, action] {
+        auto* widget = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (widget == nullptr && clock->elapsed() < 5000) {
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        delete clock;
+        if (widget == nullptr) {
+            ADD_FAILURE() << "no modal widget of the expected kind came up";
+            QCoreApplication::exit(-1); // ends whatever loop is waiting, so the test ends
+            return;
+        }
+        action(widget);
+    });
+    timer->start(5);
+}
+
+} // namespace tess::test
