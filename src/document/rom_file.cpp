@@ -48,7 +48,7 @@ platform::FileDialogRequest fileDialogRequest(unsigned flags)
 
 // Closes the descriptor on every way out.
 class FileHandle {
-  public:
+public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle()
     {
@@ -61,7 +61,7 @@ class FileHandle {
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
 
-  private:
+private:
     int fd_;
 };
 
@@ -170,7 +170,7 @@ void dropCachedPages(const std::string& path)
 // the target in one step. Until commit succeeds the target is untouched; a writer that does not
 // commit removes its temporary file.
 class ReplacingWriter {
-  public:
+public:
     ReplacingWriter() = default;
     ReplacingWriter(const ReplacingWriter&) = delete;
     ReplacingWriter& operator=(const ReplacingWriter&) = delete;
@@ -252,7 +252,7 @@ class ReplacingWriter {
         return true;
     }
 
-  private:
+private:
     int fd_ = -1;
     std::string target_;
     std::string folder_;

@@ -22,7 +22,7 @@ std::string transferFilePath(platform::Platform& platform)
 
 bool prepareScratchDirectory(platform::Platform& platform)
 {
-    makeDirectories(scratchDirectory(platform), 0777); return true;
+    return preparePrivateDirectory(scratchDirectory(platform));
 }
 
 bool saveToScratch(ExchangeContext& context, const Tile& tile)

@@ -1,3 +1,7 @@
+// Windows shell links (.lnk), read from their own bytes: the header, then the optional ID list,
+// LinkInfo and string data that its flags announce. Every field is checked against the bytes it
+// lies in before it is read.
+
 #include "platform/shortcut.h"
 
 #include <array>
@@ -7,8 +11,6 @@
 namespace tess::platform {
 
 namespace {
-
-// --- Text helpers ---
 
 void appendUtf8(std::string& out, std::uint32_t code)
 {
@@ -63,21 +65,9 @@ std::string utf16ToUtf8(std::span<const std::uint8_t> bytes)
     return out;
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
-}
-
-// --- Windows shell links ---
-
 // Reads little-endian fields from a block, never past its end.
 class ByteReader {
-  public:
+public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t size() const { return bytes_.size(); }
@@ -129,7 +119,7 @@ class ByteReader {
         return std::nullopt;
     }
 
-  private:
+private:
     std::span<const std::uint8_t> bytes_;
 };
 

@@ -1,3 +1,5 @@
+// Shortcut files on disk, and the freedesktop desktop entries of Type=Link.
+
 #include "platform/shortcut.h"
 
 #include <cerrno>
@@ -14,7 +16,15 @@ namespace {
 // Shortcuts are a few hundred bytes; anything far larger is some other file.
 constexpr std::size_t maxShortcutBytes = 1 << 20;
 
-// --- Desktop entries ---
+std::string_view trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
 
 std::string unescapeValue(std::string_view value)
 {

@@ -16,9 +16,11 @@ namespace tess::platform {
 // the shortcut says; whether that file exists is for the caller to find out.
 std::optional<std::string> resolveShortcutFile(const std::string& path);
 
-// The two readers on their own, for a file already in memory. `linkFolder` is the folder of the
-// shell link, against which a relative target is resolved.
+// The readers on their own, for a file already in memory (shortcut.cpp, shell_link.cpp).
 std::optional<std::string> desktopEntryTarget(std::string_view text);
+// True when the bytes start with a shell link's header: its size 0x4C and the link class id.
+bool isShellLink(std::span<const std::uint8_t> bytes);
+// `linkFolder` is the link file's folder, against which a relative target is resolved.
 std::optional<std::string> shellLinkTarget(std::span<const std::uint8_t> bytes,
                                            const std::string& linkFolder);
 

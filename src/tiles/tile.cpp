@@ -146,12 +146,10 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
         const std::int32_t cellTop = cellOrigin(y0, cellSpacing, r, size);
         const std::int32_t cellBottom = cellTop + size;
         PixelCell* const row = all + r * columnCount;
-        std::copy(all, all + columnCount, row);
         for (std::int32_t c = 0; c < columnCount; ++c) {
-            row[c].top = cellTop;
-            row[c].bottom = cellBottom;
-            row[c].rect.top = cellTop;
-            row[c].rect.bottom = cellBottom;
+            const std::int32_t l = all[c].left;
+            const std::int32_t rr = all[c].right;
+            row[c] = PixelCell{colour, Rect{l, cellTop, rr, cellBottom}, cellTop, cellBottom, l, rr};
         }
     }
 

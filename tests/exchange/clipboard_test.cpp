@@ -38,9 +38,12 @@ protected:
         return surface.colourAt(cell.left + 1, cell.top + 1);
     }
 
-    const platform::ScriptedPlatform::MessageBoxCall& onlyBox() const
+    platform::ScriptedPlatform::MessageBoxCall onlyBox() const
     {
-        EXPECT_EQ(platform.messageBoxes.size(), 1u);
+        if (platform.messageBoxes.size() != 1) {
+            ADD_FAILURE() << platform.messageBoxes.size() << " message boxes instead of one";
+            return {};
+        }
         return platform.messageBoxes.front();
     }
 
@@ -160,7 +163,7 @@ TEST_F(Clipboard, AFailedClipboardIsReportedAfterTheCursorIsRestored)
 {
     platform.clipboardFails = true;
     EXPECT_FALSE(copyToClipboard(context, tile));
-    const auto& box = onlyBox();
+    const auto box = onlyBox();
     EXPECT_EQ(box.text, "Not enough memory for copying.");
     EXPECT_EQ(box.caption, "Copy error:");
     EXPECT_EQ(box.icon, MessageIcon::Error);
@@ -177,7 +180,7 @@ TEST_F(Clipboard, PasteBeforeAnyCopyKeepsTheTileAndSaysSo)
     const auto before = test::tileColours(tile);
     EXPECT_FALSE(pasteFromClipboard(context, tile, 16));
     EXPECT_EQ(test::tileColours(tile), before);
-    const auto& box = onlyBox();
+    const auto box = onlyBox();
     EXPECT_EQ(box.caption, "Paste error:");
     EXPECT_EQ(box.text, "Nothing has been copied yet.");
     EXPECT_EQ(box.icon, MessageIcon::Error);

@@ -120,6 +120,10 @@ TEST_F(QtMenuTest, PopUpAsksTheProcedureFirstThenShowsItsState)
 TEST_F(QtMenuTest, ChoosingAnItemIsCommandWithoutControl)
 {
     emit popup(1)->aboutToShow();
+    const auto opened = recorder.of(Message::Type::InitMenuPopup);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].index, 1);
+    EXPECT_EQ(opened[0].menu, platform->menus().subMenu(bar, 1));
     recorder.messages.clear();
     action(popup(1), QStringLiteral("&Paste\tCtrl+V"))->trigger();
     ASSERT_EQ(recorder.messages.size(), 1u);
@@ -127,10 +131,6 @@ TEST_F(QtMenuTest, ChoosingAnItemIsCommandWithoutControl)
     EXPECT_EQ(recorder.messages[0].id, 40028);
     EXPECT_EQ(recorder.messages[0].notification, platform::Notify::Clicked);
     EXPECT_EQ(recorder.messages[0].control, 0);
-
-    // Items of the second pop-up carry its index.
-    const auto opened = recorder.of(Message::Type::InitMenuPopup);
-    EXPECT_TRUE(opened.empty());
 }
 
 TEST_F(QtMenuTest, ReplacingTheMenuInsideOneOfItsCommandsIsSafe)

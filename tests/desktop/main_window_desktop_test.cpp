@@ -1,0 +1,214 @@
+// The whole program on the desktop platform (offscreen): the real main window from its template,
+// its pixels, and input that travels through Qt to the program's procedure.
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "app/startup.h"
+#include "platform/qt/qt_platform.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace tess::test {
+namespace {
+
+using platform::Message;
+
+// The desktop shows pixels as 0xRRGGBB; the program keeps colours as 0x00BBGGRR.
+std::uint32_t shown(Colour colour)
+{
+    return (static_cast<std::uint32_t>(redOf(colour)) << 16) |
+           (static_cast<std::uint32_t>(greenOf(colour)) << 8) | blueOf(colour);
+}
+
+class DesktopTest : public ::testing::Test {
+  protected:
+    DesktopTest()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        platform = std::make_unique<platform::QtPlatform>(argc, argv);
+        app = std::make_unique<Application>(*platform);
+        // A stored key, so that starting is no first run with its notice.
+        {
+            Application seed(*platform);
+            seed.process.browserName.assign("xdg-open");
+            resetRecentFiles(seed.preferences);
+            savePreferences(seed, platform::noWindow);
+        }
+        initProcessValues(*app);
+        window = createMainWindow(*app);
+        app->process.mainWindow = window;
+        settle();
+    }
+    ~DesktopTest() override
+    {
+        if (platform->isWindow(window)) {
+            platform->destroyWindow(window);
+        }
+        app.reset();
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+        }
+    }
+    QImage grab() { return platform->clientWidget(window)->grab().toImage(); }
+    std::uint32_t pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
+    void click(Qt::MouseButton button, QPoint at)
+    {
+        QWidget* client = platform->clientWidget(window);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+            QMouseEvent event(type, QPointF(at), client->mapToGlobal(QPointF(at)), button, held,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(client, &event);
+        }
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QWidget* receiver = platform->windowWidget(window);
+        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
+        override.ignore();
+        QCoreApplication::sendEvent(receiver, &override);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(receiver, &event);
+    }
+    // Runs the program's message loop with its accelerators; `inside` runs once it is going.
+    int runLoop(std::function<void()> inside)
+    {
+        QTimer::singleShot(0, qApp, std::move(inside));
+        return platform->runMessageLoop(window,
+                                        resources::acceleratorTable(resources::acceleratorTableId));
+    }
+    Colour entry(int index) const { return app->palette[index]; }
+    Colour cell(int row, int column) const { return app->main.editor->cell(row, column).colour; }
+
+    char name[13] = "desktop_test";
+    char* argv[2] = {name, nullptr};
+    int argc = 1;
+    std::unique_ptr<platform::QtPlatform> platform;
+    std::unique_ptr<Application> app;
+    platform::WindowHandle window = platform::noWindow;
+};
+
+TEST_F(DesktopTest, ControlsStandWhereTheTemplatePutsThem)
+{
+    ASSERT_NE(window, platform::noWindow);
+    const platform::DialogTemplate& dialog = *resources::dialogTemplate(resources::mainDialogId);
+    QWidget* client = platform->clientWidget(window);
+    ASSERT_NE(client, nullptr);
+    EXPECT_EQ(client->width(), 567);
+    EXPECT_EQ(client->height(), platform::dialogUnitsToPixelsY(249));
+    EXPECT_EQ(app->main.clientRect, (Rect{0, 0, client->width(), client->height()}));
+    EXPECT_EQ(app->main.paletteLeft, 497);
+
+    for (const auto& c : dialog.controls) {
+        SCOPED_TRACE(c.id);
+        QWidget* widget = platform->controlWidget(window, c.id);
+        ASSERT_NE(widget, nullptr);
+        const QRect place = widget->geometry();
+        EXPECT_EQ(place.x(), c.x * 3 / 2);
+        EXPECT_EQ(place.y(), c.y * 13 / 8);
+        EXPECT_EQ(place.width(), c.width * 3 / 2);
+        if (c.controlClass != platform::ControlClass::ComboBox) {
+            EXPECT_EQ(place.height(), c.height * 13 / 8);
+        }
+        EXPECT_TRUE(widget->isVisible());
+    }
+    // Two samples spelled out: "Goto" at (345, 201) units and the scroll bar.
+    EXPECT_EQ(platform->controlWidget(window, 1022)->geometry(), QRect(517, 326, 37, 17));
+    EXPECT_EQ(platform->controlWidget(window, 1020)->geometry(), QRect(244, 6, 15, 357));
+    EXPECT_EQ(platform->windowText(window), "Tessarine");
+    EXPECT_EQ(platform->comboItems(window, resources::MainControl::formatCombo).front(),
+              "  2 colors, 1 bit");
+}
+
+TEST_F(DesktopTest, GrabbedWindowShowsTheEditorCellsAndTheSwatches)
+{
+    platform->redrawWindow(window);
+    settle();
+    QImage image = grab();
+    ASSERT_FALSE(image.isNull());
+    const std::uint32_t black = shown(entry(0));
+    const std::uint32_t white = shown(entry(1));
+    const std::uint32_t background = shown(platform::dialogBackground);
+    for (int column = 0; column < 8; ++column) {
+        const int left = 349 + column * 16;
+        EXPECT_EQ(pixel(image, left, 7), black) << column;
+        EXPECT_EQ(pixel(image, left + 14, 21), black) << column;
+        EXPECT_EQ(pixel(image, left + 15, 12), background) << column;
+    }
+    EXPECT_EQ(pixel(image, 461 + 14, 119 + 14), black);
+    EXPECT_EQ(pixel(image, 470, 136), background);
+    EXPECT_EQ(pixel(image, 500, 10), black); // swatch of entry 0
+    EXPECT_EQ(pixel(image, 530, 10), white); // swatch of entry 1
+
+    // Pick white with the left button, then paint cell (0, 1) with it.
+    click(Qt::LeftButton, {530, 10});
+    click(Qt::LeftButton, {366, 8});
+    settle();
+    EXPECT_EQ(cell(0, 1), entry(1));
+    image = grab();
+    EXPECT_EQ(pixel(image, 365, 7), white);
+    EXPECT_EQ(pixel(image, 379, 21), white);
+    EXPECT_EQ(pixel(image, 349, 7), black);
+    EXPECT_EQ(pixel(image, 500, 50), white) << "the left-colour cell shows the pick";
+}
+
+TEST_F(DesktopTest, AcceleratorsAndButtonsReachTheCommands)
+{
+    // Cell (0, 0) white, everything else entry 0.
+    app->main.painting.leftColour = entry(1);
+    click(Qt::LeftButton, {350, 8});
+    ASSERT_EQ(cell(0, 0), entry(1));
+
+    const int code = runLoop([&] {
+        press(Qt::Key_M, Qt::ControlModifier); // Mirror
+        EXPECT_EQ(cell(0, 7), entry(1));
+        EXPECT_EQ(cell(0, 0), entry(0));
+        dynamic_cast<QPushButton*>(platform->controlWidget(window, 1009))->click(); // Flip
+        EXPECT_EQ(cell(7, 7), entry(1));
+        EXPECT_EQ(cell(0, 7), entry(0));
+        press(Qt::Key_F4, Qt::AltModifier); // Exit: no changes, so no question
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(app->main.editor, nullptr) << "the exit released the editor";
+}
+
+TEST_F(DesktopTest, TheTransformedEditorIsDrawnOnTheWindow)
+{
+    app->main.painting.leftColour = entry(1);
+    click(Qt::LeftButton, {350, 24});                                           // cell (1, 0)
+    dynamic_cast<QPushButton*>(platform->controlWidget(window, 1008))->click(); // "Down"
+    dynamic_cast<QPushButton*>(platform->controlWidget(window, 1006))->click(); // "Right"
+    settle();
+    EXPECT_EQ(cell(2, 1), entry(1));
+    const QImage image = grab();
+    EXPECT_EQ(pixel(image, 365, 39), shown(entry(1))); // cell (2, 1)
+    EXPECT_EQ(pixel(image, 379, 53), shown(entry(1)));
+    EXPECT_EQ(pixel(image, 349, 23), shown(entry(0))); // cell (1, 0) moved away
+    EXPECT_EQ(pixel(image, 349, 39), shown(entry(0))); // cell (2, 0): column 0 filled
+}
+
+} // namespace
+} // namespace tess::test
