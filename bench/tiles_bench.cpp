@@ -111,6 +111,56 @@ void BM_PageStep(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageStep)->Apply(withMinimum);
+void BM_TmpPageStepViewOrder(benchmark::State& state)
+{
+    const Palette palette = defaultPalette();
+    const Document document = randomDocument(1 << 20);
+    platform::ScriptedPlatform platform;
+    platform::Surface surface(surfaceWidth, surfaceHeight, platform::dialogBackground);
+    const DrawTarget target{platform, surface};
+    const std::vector<SlotOrigin> origins = viewOrigins();
+    std::array<std::unique_ptr<Tile>, viewRows * viewColumns> slots;
+    std::int32_t start = 512;
+    for (auto _ : state) {
+        for (auto& s : slots) s.reset();
+        std::int32_t offset = start;
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            slots[k] = std::make_unique<Tile>();
+            Tile& tile = *slots[k];
+            tile.build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, palette[0]);
+            decodeTile(tile, offset, 16, document, palette);
+            offset += 32;
+        }
+        for (auto& s : slots) s->draw(target);
+        benchmark::DoNotOptimize(surface.pixels());
+        start = start + 150 * 32 < (1 << 20) - 150 * 32 ? start + 150 * 32 : 512;
+    }
+}
+BENCHMARK(BM_TmpPageStepViewOrder)->Apply(withMinimum);
+void BM_TmpPageStepReuse(benchmark::State& state)
+{
+    const Palette palette = defaultPalette();
+    const Document document = randomDocument(1 << 20);
+    platform::ScriptedPlatform platform;
+    platform::Surface surface(surfaceWidth, surfaceHeight, platform::dialogBackground);
+    const DrawTarget target{platform, surface};
+    const std::vector<SlotOrigin> origins = viewOrigins();
+    std::array<Tile, viewRows * viewColumns> slots;
+    std::int32_t start = 512;
+    for (auto _ : state) {
+        std::int32_t offset = start;
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            Tile& tile = slots[k];
+            tile.build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, palette[0]);
+            decodeTile(tile, offset, 16, document, palette);
+            tile.draw(target);
+            offset += 32;
+        }
+        benchmark::DoNotOptimize(surface.pixels());
+        start = start + 150 * 32 < (1 << 20) - 150 * 32 ? start + 150 * 32 : 512;
+    }
+}
+BENCHMARK(BM_TmpPageStepReuse)->Apply(withMinimum);
 
 // The floor for the same work: the 150 tiles' pixel areas (24 x 24 each) filled by memset.
 void BM_PageAreaMemset(benchmark::State& state)

@@ -34,7 +34,8 @@ UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     >"$work/fuzz.log" 2>&1 || status=$?
 tail -n 25 "$work/fuzz.log"
 
-if [ "$status" -ne 0 ] || grep -qE "ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:" "$work/fuzz.log"; then
+reports="ERROR: (AddressSanitizer|LeakSanitizer|libFuzzer)|runtime error:"
+if [ "$status" -ne 0 ] || grep -qE "$reports" "$work/fuzz.log"; then
   mkdir -p "$build/artifacts"
   cp -r "$work/artifacts/." "$build/artifacts/" 2>/dev/null || true
   cp "$work/fuzz.log" "$build/artifacts/fuzz.log"

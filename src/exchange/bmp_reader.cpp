@@ -231,7 +231,8 @@ std::string bmpHeaderDump(const BmpImage& header)
 bool writeBmpHeaderDump(const BmpImage& header, const std::string& logPath)
 {
     const std::size_t slash = logPath.rfind('/');
-    if (slash != std::string::npos && slash > 0 && !makeDirectories(logPath.substr(0, slash), 0700)) {
+    if (slash != std::string::npos && slash > 0 &&
+        !makeDirectories(logPath.substr(0, slash), 0700)) {
         return false;
     }
     const std::string text = bmpHeaderDump(header);

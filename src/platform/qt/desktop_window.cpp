@@ -90,7 +90,10 @@ DesktopWindow::DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWi
 void DesktopWindow::setMenuBar(QMenuBar* bar)
 {
     layout_->setMenuBar(bar);
-    layout_->activate();
+    if (bar != nullptr) {
+        bar->show(); // a child added to a shown window would otherwise wait for the event loop
+    }
+    layout_->activate(); // the window takes its new height now, not at the next layout pass
 }
 
 void DesktopWindow::addControl(int id, QWidget* control)
