@@ -1,5 +1,9 @@
 // The tile model's hot paths: one page step of the tile view (build, decode and draw 150 tiles),
-// decoding and encoding alone. Figures only; the goals are read off the printed ratios.
+// decoding and encoding alone. Figures and ratios only, never pass or fail.
+//
+// The page step is timed against its floor, a plain memset of the same 150 tiles' pixels, in
+// alternation inside one loop, so that both halves of the ratio see the same machine: other
+// programs share it and move either figure alone by a third or more.
 
 #include "document/document.h"
 #include "platform/scripted/scripted_platform.h"
@@ -12,10 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -26,11 +29,14 @@ namespace {
 
 constexpr int viewRows = 15;
 constexpr int viewColumns = 10;
+constexpr int viewSlots = viewRows * viewColumns;
 constexpr int viewLeft = 7;
 constexpr int viewTop = 7;
 constexpr double viewSpacing = 1.04;
 constexpr int surfaceWidth = 567;
 constexpr int surfaceHeight = 405;
+constexpr std::int32_t fileBytes = 1 << 20;
+constexpr std::int32_t baseOffset = 512;
 
 Palette defaultPalette()
 {
@@ -51,12 +57,13 @@ Document randomDocument(std::int32_t size)
     return document;
 }
 
-// The view's slot origins for 8x8 tiles: x = trunc(W * column * 1.04 + 7), W = 23.
 struct SlotOrigin {
     int x;
     int y;
 };
 
+// The view's slot origins for 8x8 tiles: x = trunc(W * column * 1.04 + 7), W = 23, and likewise
+// down.
 std::vector<SlotOrigin> viewOrigins()
 {
     Tile measure;
@@ -73,131 +80,159 @@ std::vector<SlotOrigin> viewOrigins()
     return origins;
 }
 
-// Other programs share the machine: the least of several repetitions is the figure least
-// disturbed by them.
-void withMinimum(benchmark::internal::Benchmark* b)
-{
-    b->Repetitions(7)->ReportAggregatesOnly(true)->ComputeStatistics(
-        "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
-}
+// What one move of the view does to its tiles, with 16-colour 8x8 tiles.
+class PageStepper {
+public:
+    PageStepper()
+        : palette_(defaultPalette()), document_(randomDocument(fileBytes)),
+          surface_(surfaceWidth, surfaceHeight, platform::dialogBackground),
+          origins_(viewOrigins())
+    {
+    }
 
-// One move of the view: every tile is deleted, built, decoded and drawn again.
-void BM_PageStep(benchmark::State& state)
-{
-    const Palette palette = defaultPalette();
-    const Document document = randomDocument(1 << 20);
-    platform::ScriptedPlatform platform;
-    platform::Surface surface(surfaceWidth, surfaceHeight, platform::dialogBackground);
-    const DrawTarget target{platform, surface};
-    const std::vector<SlotOrigin> origins = viewOrigins();
-    std::array<std::unique_ptr<Tile>, viewRows * viewColumns> slots;
-    std::int32_t start = 512;
-    for (auto _ : state) {
-        std::int32_t offset = start;
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            slots[k] = std::make_unique<Tile>();
-            Tile& tile = *slots[k];
-            tile.build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, palette[0]);
-            decodeTile(tile, offset, 16, document, palette);
-            tile.draw(target);
-            offset += 32;
+    // As the view fills and then draws: every tile deleted, then built and decoded slot by
+    // slot, then all drawn.
+    void fillThenDraw()
+    {
+        for (auto& slot : slots_) {
+            slot.reset();
         }
-        benchmark::DoNotOptimize(surface.pixels());
-        start = start + 150 * 32 < (1 << 20) - 150 * 32 ? start + 150 * 32 : 512;
-    }
-    state.counters["tiles_per_step"] = static_cast<double>(slots.size());
-    if (!platform.messageBoxes.empty()) {
-        state.SkipWithError("a fill failed");
-    }
-}
-BENCHMARK(BM_PageStep)->Apply(withMinimum);
-void BM_TmpPageStepViewOrder(benchmark::State& state)
-{
-    const Palette palette = defaultPalette();
-    const Document document = randomDocument(1 << 20);
-    platform::ScriptedPlatform platform;
-    platform::Surface surface(surfaceWidth, surfaceHeight, platform::dialogBackground);
-    const DrawTarget target{platform, surface};
-    const std::vector<SlotOrigin> origins = viewOrigins();
-    std::array<std::unique_ptr<Tile>, viewRows * viewColumns> slots;
-    std::int32_t start = 512;
-    for (auto _ : state) {
-        for (auto& s : slots) s.reset();
-        std::int32_t offset = start;
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            slots[k] = std::make_unique<Tile>();
-            Tile& tile = *slots[k];
-            tile.build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, palette[0]);
-            decodeTile(tile, offset, 16, document, palette);
-            offset += 32;
+        std::int32_t offset = start_;
+        for (std::size_t k = 0; k < slots_.size(); ++k, offset += 32) {
+            slots_[k] = buildAndDecode(k, offset);
         }
-        for (auto& s : slots) s->draw(target);
-        benchmark::DoNotOptimize(surface.pixels());
-        start = start + 150 * 32 < (1 << 20) - 150 * 32 ? start + 150 * 32 : 512;
-    }
-}
-BENCHMARK(BM_TmpPageStepViewOrder)->Apply(withMinimum);
-void BM_TmpPageStepReuse(benchmark::State& state)
-{
-    const Palette palette = defaultPalette();
-    const Document document = randomDocument(1 << 20);
-    platform::ScriptedPlatform platform;
-    platform::Surface surface(surfaceWidth, surfaceHeight, platform::dialogBackground);
-    const DrawTarget target{platform, surface};
-    const std::vector<SlotOrigin> origins = viewOrigins();
-    std::array<Tile, viewRows * viewColumns> slots;
-    std::int32_t start = 512;
-    for (auto _ : state) {
-        std::int32_t offset = start;
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            Tile& tile = slots[k];
-            tile.build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, palette[0]);
-            decodeTile(tile, offset, 16, document, palette);
-            tile.draw(target);
-            offset += 32;
+        for (const auto& slot : slots_) {
+            slot->draw(target());
         }
-        benchmark::DoNotOptimize(surface.pixels());
-        start = start + 150 * 32 < (1 << 20) - 150 * 32 ? start + 150 * 32 : 512;
+        nextPage();
     }
-}
-BENCHMARK(BM_TmpPageStepReuse)->Apply(withMinimum);
 
-// The floor for the same work: the 150 tiles' pixel areas (24 x 24 each) filled by memset.
-void BM_PageAreaMemset(benchmark::State& state)
-{
-    platform::Surface surface(surfaceWidth, surfaceHeight, platform::dialogBackground);
-    const std::vector<SlotOrigin> origins = viewOrigins();
-    int value = 0;
-    for (auto _ : state) {
-        std::uint32_t* pixels = surface.pixels();
-        for (const SlotOrigin& o : origins) {
+    // Each tile drawn right after it is decoded, while its cells are still in the cache.
+    void drawAsBuilt()
+    {
+        std::int32_t offset = start_;
+        for (std::size_t k = 0; k < slots_.size(); ++k, offset += 32) {
+            slots_[k] = buildAndDecode(k, offset);
+            slots_[k]->draw(target());
+        }
+        nextPage();
+    }
+
+    // The floor: the same 150 tiles' pixels (24 x 24 each) filled row by row with memset.
+    void memsetArea()
+    {
+        std::uint32_t* pixels = surface_.pixels();
+        for (const SlotOrigin& o : origins_) {
             for (int y = o.y; y < o.y + 24; ++y) {
-                std::memset(pixels + y * surface.stride() + o.x, value, 24 * sizeof(std::uint32_t));
+                std::memset(pixels + y * surface_.stride() + o.x, fillByte_,
+                            24 * sizeof(std::uint32_t));
             }
         }
         benchmark::DoNotOptimize(pixels);
         benchmark::ClobberMemory();
-        value = (value + 1) & 0xFF;
+        fillByte_ = (fillByte_ + 1) & 0xFF;
     }
-}
-BENCHMARK(BM_PageAreaMemset)->Apply(withMinimum);
 
-// Decoding alone, every layout: args are colour count and tile-size index.
+    bool drawingFailed() const { return !platform_.messageBoxes.empty(); }
+
+private:
+    DrawTarget target() { return DrawTarget{platform_, surface_}; }
+
+    std::unique_ptr<Tile> buildAndDecode(std::size_t slot, std::int32_t offset)
+    {
+        auto tile = std::make_unique<Tile>();
+        tile->build(8, 8, origins_[slot].x, origins_[slot].y, viewSpacing, 3, palette_[0]);
+        decodeTile(*tile, offset, 16, document_, palette_);
+        return tile;
+    }
+
+    void nextPage()
+    {
+        benchmark::DoNotOptimize(surface_.pixels());
+        benchmark::ClobberMemory();
+        start_ += viewSlots * 32;
+        if (start_ + viewSlots * 32 > fileBytes) {
+            start_ = baseOffset;
+        }
+    }
+
+    Palette palette_;
+    Document document_;
+    platform::ScriptedPlatform platform_;
+    platform::Surface surface_;
+    std::vector<SlotOrigin> origins_;
+    std::array<std::unique_ptr<Tile>, viewSlots> slots_;
+    std::int32_t start_ = baseOffset;
+    int fillByte_ = 0;
+};
+
+// Times `step` and the memset floor in alternation; reports the step's time per iteration and
+// the ratios of the totals and of the best single runs.
+template <void (PageStepper::*Step)()>
+void pageStepAgainstMemset(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    PageStepper stepper;
+    double stepTotal = 0;
+    double memsetTotal = 0;
+    double stepBest = 1e300;
+    double memsetBest = 1e300;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        (stepper.*Step)();
+        const auto t1 = Clock::now();
+        state.PauseTiming();
+        const auto t2 = Clock::now();
+        stepper.memsetArea();
+        const auto t3 = Clock::now();
+        state.ResumeTiming();
+        const double step = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        const double floor = std::chrono::duration<double, std::micro>(t3 - t2).count();
+        stepTotal += step;
+        memsetTotal += floor;
+        stepBest = std::min(stepBest, step);
+        memsetBest = std::min(memsetBest, floor);
+    }
+    if (stepper.drawingFailed()) {
+        state.SkipWithError("a fill failed");
+        return;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["step_us"] = stepTotal / n;
+    state.counters["memset_us"] = memsetTotal / n;
+    state.counters["ratio"] = stepTotal / memsetTotal;
+    state.counters["best_step_us"] = stepBest;
+    state.counters["best_memset_us"] = memsetBest;
+    state.counters["best_ratio"] = stepBest / memsetBest;
+}
+
+void BM_PageStep_FillThenDraw(benchmark::State& state)
+{
+    pageStepAgainstMemset<&PageStepper::fillThenDraw>(state);
+}
+BENCHMARK(BM_PageStep_FillThenDraw)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageStep_DrawAsBuilt(benchmark::State& state)
+{
+    pageStepAgainstMemset<&PageStepper::drawAsBuilt>(state);
+}
+BENCHMARK(BM_PageStep_DrawAsBuilt)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// Decoding alone, every layout: args are the colour count and the tile-size index.
 void BM_Decode(benchmark::State& state)
 {
     const auto colours = static_cast<std::int32_t>(state.range(0));
     const auto sizeIndex = static_cast<std::int32_t>(state.range(1));
     const std::int32_t bytes = bytesPerTile(colours, sizeIndex);
-    const std::int32_t rows = sizeIndex == 1 ? 12 : 8;
     const Palette palette = defaultPalette();
-    const std::int32_t fileBytes = 1 << 20;
     const Document document = randomDocument(fileBytes);
     Tile tile;
-    tile.build(rows, 8, 7, 7, 1.0, 3, palette[0]);
+    tile.build(sizeIndex == 1 ? 12 : 8, 8, 7, 7, 1.0, 3, palette[0]);
     std::int32_t offset = 0;
     for (auto _ : state) {
         decodeTile(tile, offset, colours, document, palette);
         benchmark::DoNotOptimize(tile.cells->cells().data());
+        benchmark::ClobberMemory();
         offset += bytes;
         if (offset + bytes > fileBytes) {
             offset = 0;
@@ -205,7 +240,7 @@ void BM_Decode(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.SetLabel(std::to_string(bytes) + "-byte tiles");
+    state.SetLabel(std::to_string(bytes) + "-byte tiles (items = tiles)");
 }
 BENCHMARK(BM_Decode)
     ->ArgNames({"colours", "size"})
@@ -216,7 +251,7 @@ BENCHMARK(BM_Decode)
     ->Args({2, 1})
     ->Args({4, 1});
 
-// Encoding one tile whose cells hold random palette colours.
+// Encoding one tile whose cells hold random colours of the format.
 void BM_Encode(benchmark::State& state)
 {
     const auto colours = static_cast<std::int32_t>(state.range(0));
@@ -234,13 +269,13 @@ void BM_Encode(benchmark::State& state)
     for (auto _ : state) {
         encodeTile(tile, offset, colours, document, palette);
         benchmark::DoNotOptimize(document.rom.data());
+        benchmark::ClobberMemory();
         offset = offset + 2 * bytes < document.rom.size() ? offset + bytes : 0;
     }
     // Seconds per (iterations x 1e-9) is nanoseconds per tile.
-    state.counters["ns_per_tile"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations());
+    state.counters["ns_per_tile"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-9,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Encode)
     ->ArgNames({"colours", "size"})
@@ -251,118 +286,7 @@ BENCHMARK(BM_Encode)
     ->Args({2, 1})
     ->Args({4, 1});
 
-
-void BM_TmpBuildOnly(benchmark::State& state)
-{
-    const std::vector<SlotOrigin> origins = viewOrigins();
-    std::array<std::unique_ptr<Tile>, viewRows * viewColumns> slots;
-    for (auto _ : state) {
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            slots[k] = std::make_unique<Tile>();
-            slots[k]->build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, 0);
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_TmpBuildOnly)->Apply(withMinimum);
-void BM_TmpBuildFew(benchmark::State& state)
-{
-    const std::vector<SlotOrigin> origins = viewOrigins();
-    std::array<std::unique_ptr<Tile>, 10> slots;
-    for (auto _ : state) {
-        for (std::size_t k = 0; k < slots.size(); ++k) {
-            slots[k] = std::make_unique<Tile>();
-            slots[k]->build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, 0);
-        }
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_TmpBuildFew);
-void BM_TmpDrawOnly(benchmark::State& state)
-{
-    platform::ScriptedPlatform platform;
-    platform::Surface surface(surfaceWidth, surfaceHeight, platform::dialogBackground);
-    const DrawTarget target{platform, surface};
-    const std::vector<SlotOrigin> origins = viewOrigins();
-    std::array<std::unique_ptr<Tile>, viewRows * viewColumns> slots;
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-        slots[k] = std::make_unique<Tile>();
-        slots[k]->build(8, 8, origins[k].x, origins[k].y, viewSpacing, 3, 0);
-    }
-    for (auto _ : state) {
-        for (auto& t : slots) t->draw(target);
-        benchmark::ClobberMemory();
-    }
-}
-BENCHMARK(BM_TmpDrawOnly)->Apply(withMinimum);
-
-// Keeps the real time per iteration of each run so main can print the goals' ratios.
-class RecordingReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds; // per iteration
-    std::map<std::string, double> bytesPerSecond;
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.iterations > 0 && run.run_type == Run::RT_Iteration) {
-                nanoseconds[run.benchmark_name()] =
-                    run.GetAdjustedRealTime() *
-                    nanosecondsPerUnit(run.time_unit);
-                const auto it = run.counters.find("bytes_per_second");
-                if (it != run.counters.end()) {
-                    bytesPerSecond[run.benchmark_name()] = it->second.value;
-                }
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-private:
-    static double nanosecondsPerUnit(benchmark::TimeUnit unit)
-    {
-        switch (unit) {
-        case benchmark::kSecond:
-            return 1e9;
-        case benchmark::kMillisecond:
-            return 1e6;
-        case benchmark::kMicrosecond:
-            return 1e3;
-        case benchmark::kNanosecond:
-            break;
-        }
-        return 1.0;
-    }
-};
-
-void printGoals(const RecordingReporter& reporter)
-{
-    const auto step = reporter.nanoseconds.find("BM_PageStep");
-    const auto floor = reporter.nanoseconds.find("BM_PageAreaMemset");
-    if (step != reporter.nanoseconds.end() && floor != reporter.nanoseconds.end()) {
-        std::printf("\npage step: %.1f us (goal <= 500 us); memset of the same area: %.2f us\n",
-                    step->second / 1e3, floor->second / 1e3);
-        std::printf("page step / memset ratio: %.2f (goal <= 10)\n", step->second / floor->second);
-    }
-    const auto decode4 = reporter.bytesPerSecond.find("BM_Decode/colours:16/size:0");
-    if (decode4 != reporter.bytesPerSecond.end()) {
-        std::printf("4-bit decode: %.0f million tile bytes per second (goal >= 100)\n",
-                    decode4->second / 1e6);
-    }
-}
-
 } // namespace
 } // namespace tess
 
-int main(int argc, char** argv)
-{
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    tess::RecordingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    tess::printGoals(reporter);
-    return 0;
-}
+BENCHMARK_MAIN();

@@ -30,6 +30,15 @@ public:
         std::vector<T>().swap(items_);
     }
 
+    // Makes room for `count` elements (capacity rounded up to a block of 20), so that appending
+    // up to that many moves nothing.
+    void reserve(std::int32_t count)
+    {
+        if (count > capacity()) {
+            items_.reserve(roundedCapacity(count));
+        }
+    }
+
     void append(const T& value)
     {
         const auto needed = static_cast<std::int32_t>(items_.size()) + 1;

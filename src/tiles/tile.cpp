@@ -44,76 +44,68 @@ std::uint64_t pixelPair(std::uint32_t first, std::uint32_t second)
     }
 }
 
-// Draws one row of cells whose rectangles share their top and bottom and follow each other without
-// gap or overlap (every row a build makes with a spacing that keeps the cells touching, as the
-// view's tiles do). The first pixel row is filled cell by cell and copied to the others, which is
-// what makes a view move cheap. The pixels are exactly those the cells' own fills would give.
-// False, having drawn nothing, for any other row and on a released surface.
-bool fillSeamlessRow(platform::Surface& surface, const PixelCell* rowCells, std::int32_t count)
+// A view move draws about ten thousand 3 x 3 cells, and a fill call per cell costs more than
+// its nine pixels. This draws a row of cells the way the view's tiles lay them out (3 pixels
+// wide, one top and bottom, each starting where the one before ends, inside the surface across)
+// straight into the pixels, two cells at a time: six pixels are three 8-byte stores per pixel
+// row. The pixels are exactly those the cells' own fills would give. False for any other row,
+// possibly after drawing some of its cells: the caller then draws the whole row cell by cell,
+// which gives the same pixels again and reports the fills that fail.
+bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells, std::int32_t count)
 {
     if (count <= 0 || surface.released()) {
         return false;
     }
-    const Rect& first = rowCells[0].rect;
-    if (first.right < first.left || first.bottom < first.top) {
+    const int cellTop = rowCells[0].rect.top;
+    const int cellBottom = rowCells[0].rect.bottom;
+    if (cellBottom < cellTop) {
         return false;
     }
-    for (std::int32_t c = 1; c < count; ++c) {
-        const Rect& rect = rowCells[c].rect;
-        if (rect.top != first.top || rect.bottom != first.bottom ||
-            rect.left != rowCells[c - 1].rect.right || rect.right < rect.left) {
-            return false;
-        }
-    }
-    const int top = std::max(first.top, 0);
-    const int bottom = std::min(first.bottom, surface.height());
-    const int left = std::max(first.left, 0);
-    const int right = std::min(rowCells[count - 1].rect.right, surface.width());
-    if (top >= bottom || left >= right) {
-        return true; // nothing of the row lies on the surface
+    const int top = std::max(cellTop, 0);
+    const int bottom = std::min(cellBottom, surface.height());
+    if (top >= bottom) {
+        return false; // off the surface, or empty: the cell by cell path is cheap enough
     }
     const std::ptrdiff_t stride = surface.stride();
     std::uint32_t* const firstRow = surface.pixels() + top * stride;
-    std::uint32_t* const endRow = firstRow + (bottom - top) * stride;
-    const bool wholeRowVisible =
-        left == first.left && right == rowCells[count - 1].rect.right;
-    if (wholeRowVisible && right - left == 3 * count) {
-        // The tile view's 3-pixel cells, unclipped: two cells are six pixels, three 8-byte
-        // stores per pixel row.
-        const std::uint32_t* const end = endRow;
-        std::int32_t c = 0;
-        for (; c + 1 < count; c += 2) {
-            const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
-            const std::uint32_t b = platform::Surface::toPixel(rowCells[c + 1].colour);
-            const std::uint64_t aa = pixelPair(a, a);
-            const std::uint64_t ab = pixelPair(a, b);
-            const std::uint64_t bb = pixelPair(b, b);
-            const int x = rowCells[c].rect.left;
-            for (std::uint32_t* row = firstRow + x; row < end; row += stride) {
-                std::memcpy(row, &aa, 8);
-                std::memcpy(row + 2, &ab, 8);
-                std::memcpy(row + 4, &bb, 8);
-            }
-        }
-        if (c < count) {
-            const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
-            const int x = rowCells[c].rect.left;
-            for (std::uint32_t* row = firstRow + x; row < end; row += stride) {
-                row[0] = a;
-                row[1] = a;
-                row[2] = a;
-            }
-        }
-        return true;
+    const std::uint32_t* const endRow = surface.pixels() + bottom * stride;
+    // Cells follow each other 3 pixels apart, so the row lies inside the surface across when
+    // its ends do.
+    int nextLeft = rowCells[0].rect.left;
+    if (nextLeft < 0 || std::int64_t{nextLeft} + 3 * std::int64_t{count} > surface.width()) {
+        return false;
     }
-    for (std::int32_t c = 0; c < count; ++c) {
-        const int cellLeft = std::max(rowCells[c].rect.left, left);
-        const int cellRight = std::min(rowCells[c].rect.right, right);
-        const std::uint32_t pixel = platform::Surface::toPixel(rowCells[c].colour);
-        for (std::uint32_t* row = firstRow; row != endRow; row += stride) {
-            for (int x = cellLeft; x < cellRight; ++x) {
-                row[x] = pixel;
-            }
+    const auto fits = [&](const Rect& rect) {
+        const bool ok = rect.left == nextLeft && rect.right == nextLeft + 3 &&
+                        rect.top == cellTop && rect.bottom == cellBottom;
+        nextLeft += 3;
+        return ok;
+    };
+    std::int32_t c = 0;
+    for (; c + 1 < count; c += 2) {
+        if (!fits(rowCells[c].rect) || !fits(rowCells[c + 1].rect)) {
+            return false;
+        }
+        const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
+        const std::uint32_t b = platform::Surface::toPixel(rowCells[c + 1].colour);
+        const std::uint64_t aa = pixelPair(a, a);
+        const std::uint64_t ab = pixelPair(a, b);
+        const std::uint64_t bb = pixelPair(b, b);
+        for (std::uint32_t* row = firstRow + rowCells[c].rect.left; row < endRow; row += stride) {
+            std::memcpy(row, &aa, sizeof aa);
+            std::memcpy(row + 2, &ab, sizeof ab);
+            std::memcpy(row + 4, &bb, sizeof bb);
+        }
+    }
+    if (c < count) {
+        if (!fits(rowCells[c].rect)) {
+            return false;
+        }
+        const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
+        for (std::uint32_t* row = firstRow + rowCells[c].rect.left; row < endRow; row += stride) {
+            row[0] = a;
+            row[1] = a;
+            row[2] = a;
         }
     }
     return true;
@@ -127,29 +119,24 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     const std::int32_t rowCount = rows > 0 && columns > 0 ? rows : 0;
     const std::int32_t columnCount = rows > 0 && columns > 0 ? columns : 0;
     cells = std::make_unique<Grid<PixelCell>>(rowCount, columnCount);
-
-    // The lefts depend on the column only and the tops on the row only: row 0 is laid out in
-    // full, every later row is a copy of it moved down.
     PixelCell* const all = cells->cells().data();
-    for (std::int32_t c = 0; c < columnCount; ++c) {
-        const std::int32_t cellLeft = cellOrigin(x0, cellSpacing, c, size);
-        const std::int32_t cellTop = cellOrigin(y0, cellSpacing, 0, size);
-        PixelCell& cell = all[c];
-        cell.colour = colour;
-        cell.top = cellTop;
-        cell.bottom = cellTop + size;
-        cell.left = cellLeft;
-        cell.right = cellLeft + size;
-        cell.rect = Rect{cell.left, cell.top, cell.right, cell.bottom};
+
+    // The lefts depend on the column only and the tops on the row only: row 0 computes the lefts
+    // and every later row takes them from it.
+    const std::int32_t firstTop = cellOrigin(y0, cellSpacing, 0, size);
+    for (std::int32_t c = 0; c < columnCount && rowCount > 0; ++c) {
+        const std::int32_t l = cellOrigin(x0, cellSpacing, c, size);
+        all[c] = PixelCell{colour, Rect{l, firstTop, l + size, firstTop + size}, firstTop,
+                           firstTop + size, l, l + size};
     }
     for (std::int32_t r = 1; r < rowCount; ++r) {
-        const std::int32_t cellTop = cellOrigin(y0, cellSpacing, r, size);
-        const std::int32_t cellBottom = cellTop + size;
+        const std::int32_t t = cellOrigin(y0, cellSpacing, r, size);
+        const std::int32_t b = t + size;
         PixelCell* const row = all + r * columnCount;
         for (std::int32_t c = 0; c < columnCount; ++c) {
             const std::int32_t l = all[c].left;
-            const std::int32_t rr = all[c].right;
-            row[c] = PixelCell{colour, Rect{l, cellTop, rr, cellBottom}, cellTop, cellBottom, l, rr};
+            const std::int32_t rt = all[c].right;
+            row[c] = PixelCell{colour, Rect{l, t, rt, b}, t, b, l, rt};
         }
     }
 
@@ -201,7 +188,7 @@ void Tile::draw(DrawTarget target) const
     const std::int32_t rowCount = rows();
     const PixelCell* rowCells = cells->cells().data();
     for (std::int32_t r = 0; r < rowCount; ++r, rowCells += columnCount) {
-        if (!fillSeamlessRow(target.surface, rowCells, columnCount)) {
+        if (!fillViewCellRow(target.surface, rowCells, columnCount)) {
             for (std::int32_t c = 0; c < columnCount; ++c) {
                 rowCells[c].draw(target);
             }

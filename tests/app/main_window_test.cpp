@@ -146,6 +146,53 @@ TEST_F(MainWindowTest, MissingFormatSelectionKeepsTheLastValidOne)
     EXPECT_EQ(currentColourCount(app), 16);
 }
 
+TEST_F(MainWindowTest, ProcedureAnswersAsADialogProcedure)
+{
+    seedPreferences();
+    start();
+    struct Case {
+        Message message;
+        std::intptr_t answer;
+    };
+    Message popupOpening = Message::of(Type::InitMenuPopup);
+    popupOpening.menu = popup(resources::MenuIndex::image);
+    popupOpening.index = resources::MenuIndex::image;
+    const Case cases[] = {
+        {Message::of(Type::Paint), 0},
+        {Message::command(C::flip), 0},
+        {Message::vscroll(platform::ScrollCode::PageDown, B::scrollBar), 1},
+        {popupOpening, 1},
+        {Message::mouse(Type::MouseMove, 10, 10), 0},
+        {Message::mouse(Type::LButtonDown, 10, 10), 0},
+        {Message::mouse(Type::LButtonUp, 10, 10), 0},
+        {Message::mouse(Type::RButtonDown, 10, 10), 0},
+        {Message::mouse(Type::RButtonUp, 10, 10), 0},
+        {Message::mouse(Type::LButtonDblClk, 10, 10), 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(send(c.message), c.answer) << static_cast<int>(c.message.type);
+    }
+}
+
+TEST_F(MainWindowTest, RebuildingGivesABlankEditorOfTheTileSizeAndAPanelOfTheFormat)
+{
+    seedPreferences();
+    start();
+    app.main.editor->cell(0, 0).colour = entry(1);
+    app.main.tileSizeIndex = 1;
+    platform.comboSetSelection(window, B::formatCombo, 1);
+    rebuildEditorAndPanel(app);
+    ASSERT_NE(app.main.editor, nullptr);
+    EXPECT_EQ(app.main.editor->rows(), 12);
+    EXPECT_EQ(app.main.editor->columns(), 8);
+    EXPECT_EQ(app.main.editor->bottom, 198);
+    EXPECT_EQ(app.main.editor->cell(0, 0).colour, entry(0));
+    EXPECT_EQ(app.main.editor->left, 349);
+    ASSERT_NE(app.main.palettePanel, nullptr);
+    EXPECT_EQ(app.main.palettePanel->swatches().size(), 4);
+    EXPECT_EQ(app.main.palettePanel->swatches()[0].left, 497);
+}
+
 // --- closing and Exit ---
 
 class ExitTest : public AppTest {

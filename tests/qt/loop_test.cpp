@@ -15,11 +15,11 @@ using platform::WindowHandle;
 namespace KeyModifier = platform::KeyModifier;
 
 class QtLoopTest : public QtTest {
-protected:
+  protected:
     QtLoopTest()
     {
-        window = platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(),
-                                        0);
+        window =
+            platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
         bar = platform->menus().load(sampleMenu());
         platform->setMenu(window, bar);
         settle();
@@ -98,8 +98,8 @@ TEST_F(QtLoopTest, AcceleratorReachesTheProcedureBeforeAnyWidget)
     bool overridden = false;
     runLoop([&] {
         overridden = press(edit, Qt::Key_O, Qt::ControlModifier);
-        press(edit, Qt::Key_C, Qt::ControlModifier); // not the edit field's copy
-        press(edit, Qt::Key_Right, Qt::NoModifier);  // a key with no menu item
+        press(edit, Qt::Key_C, Qt::ControlModifier);                 // not the edit field's copy
+        press(edit, Qt::Key_Right, Qt::NoModifier);                  // a key with no menu item
         press(edit, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")); // not in the table
         platform->postQuit(0);
     });

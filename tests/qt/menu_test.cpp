@@ -15,11 +15,11 @@ using platform::Message;
 using platform::WindowHandle;
 
 class QtMenuTest : public QtTest {
-protected:
+  protected:
     QtMenuTest()
     {
-        window = platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(),
-                                        0);
+        window =
+            platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
         bar = platform->menus().load(sampleMenu());
         platform->setMenu(window, bar);
         settle();
@@ -62,9 +62,9 @@ TEST_F(QtMenuTest, BarShowsThePopUpsWithTheirMnemonics)
     ASSERT_EQ(menuBar->actions().size(), 2);
     EXPECT_EQ(menuBar->actions()[0]->text(), QStringLiteral("&File"));
     EXPECT_EQ(menuBar->actions()[1]->text(), QStringLiteral("&Edit"));
-    EXPECT_EQ(texts(popup(0)), (QStringList{QStringLiteral("&Open\tCtrl+O"), QStringLiteral("-"),
-                                            QStringLiteral("Recent &Files"),
-                                            QStringLiteral("E&xit\tAlt+F4")}));
+    EXPECT_EQ(texts(popup(0)),
+              (QStringList{QStringLiteral("&Open\tCtrl+O"), QStringLiteral("-"),
+                           QStringLiteral("Recent &Files"), QStringLiteral("E&xit\tAlt+F4")}));
     // The shortcut text is only shown: the accelerator table owns the key.
     EXPECT_TRUE(action(popup(0), QStringLiteral("&Open\tCtrl+O"))->shortcut().isEmpty());
 }

@@ -20,15 +20,14 @@ using platform::WindowHandle;
 namespace ScrollCode = platform::ScrollCode;
 
 class QtMessageTest : public QtTest {
-protected:
+  protected:
     QtMessageTest()
     {
         window = platform->createDialog(dialog, platform::noWindow, recorder.procedure(), 0);
         settle();
         recorder.messages.clear();
     }
-    template <class T>
-    T* control(int id)
+    template <class T> T* control(int id)
     {
         auto* widget = dynamic_cast<T*>(platform->controlWidget(window, id));
         EXPECT_NE(widget, nullptr) << id;

@@ -18,7 +18,7 @@ namespace tess::test {
 
 // A fresh desktop platform per test, on the offscreen display.
 class QtTest : public ::testing::Test {
-protected:
+  protected:
     QtTest()
     {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
@@ -66,8 +66,7 @@ struct Recorder {
 
 // Acts on the modal widget of type T as soon as one is up (a dialog's own loop is running then).
 // Fails the test when none comes within five seconds.
-template <class T>
-void whenModal(std::function<void(T*)> action)
+template <class T> void whenModal(std::function<void(T*)> action)
 {
     auto* timer = new QTimer(qApp);
     auto* clock = new QElapsedTimer();

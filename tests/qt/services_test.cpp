@@ -27,7 +27,7 @@ using platform::WindowHandle;
 
 // Sets an environment variable for one scope.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const std::string& value) : name_(name)
     {
         if (const char* old = std::getenv(name)) {
@@ -44,7 +44,7 @@ public:
         }
     }
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -58,7 +58,7 @@ void choose(QFileDialog* dialog, const std::string& path)
 }
 
 class QtServicesTest : public QtTest {
-protected:
+  protected:
     WindowHandle makeWindow()
     {
         return platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
@@ -116,8 +116,7 @@ TEST_F(QtServicesTest, FileFiltersListBothCasesAndStarDotStarIsEveryFile)
         QString expected;
     };
     const Case cases[] = {
-        {{"Bitmap Files (*.BMP)", "*.BMP"},
-         QStringLiteral("Bitmap Files (*.BMP) (*.BMP *.bmp)")},
+        {{"Bitmap Files (*.BMP)", "*.BMP"}, QStringLiteral("Bitmap Files (*.BMP) (*.BMP *.bmp)")},
         {{"All Files (*.*)", "*.*"}, QStringLiteral("All Files (*.*) (*)")},
         {{"ROMs", "*.smc;*.Sfc"}, QStringLiteral("ROMs (*.smc *.SMC *.Sfc *.SFC *.sfc)")},
         {{"", "*.bin"}, QStringLiteral("*.bin *.BIN (*.bin *.BIN)")},
@@ -137,7 +136,8 @@ TEST_F(QtServicesTest, OpenDialogReturnsTheChosenExistingFileOrNothing)
     request.owner = makeWindow();
     request.title = "Import Bitmap File";
     request.filters = {{"Bitmap Files (*.BMP)", "*.BMP"}};
-    request.flags = platform::FileDialogFlag::FileMustExist | platform::FileDialogFlag::HideReadOnly;
+    request.flags =
+        platform::FileDialogFlag::FileMustExist | platform::FileDialogFlag::HideReadOnly;
 
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
     QString title;
@@ -230,9 +230,7 @@ TEST_F(QtServicesTest, NameLongerThanTheBufferIsRefusedWithAMessage)
     EXPECT_TRUE(warning.contains(QStringLiteral("too long"))) << warning.toStdString();
 
     request.maxPathLength = static_cast<int>(path.size()) + 1;
-    whenModal<QFileDialog>([&](QFileDialog* dialog) {
-        choose(dialog, path);
-    });
+    whenModal<QFileDialog>([&](QFileDialog* dialog) { choose(dialog, path); });
     EXPECT_EQ(platform->saveFileDialog(request), path);
 }
 
@@ -312,7 +310,7 @@ TEST_F(QtServicesTest, SettingsSurviveANewPlatformAndKeepTheirKinds)
         EXPECT_TRUE(key->writeNumber("iMRU_count", 0xFFFFFFFFu));
         EXPECT_TRUE(key->writeString("MRU_File1", "/roms/caf\xc3\xa9 [1].bin"));
         EXPECT_TRUE(key->writeString("MRU_File2", "/roms/\xff\xfe.bin")); // not UTF-8
-        EXPECT_TRUE(key->writeString("MRU_File3", "dword:00000001"));   // text that looks like
+        EXPECT_TRUE(key->writeString("MRU_File3", "dword:00000001"));     // text that looks like
         EXPECT_TRUE(key->writeString("MRU_File4", ""));
         EXPECT_TRUE(key->writeString("odd/name\\here", "x"));
         EXPECT_TRUE(key->flush());

@@ -22,7 +22,7 @@ using platform::Message;
 using platform::WindowHandle;
 
 class QtWindowTest : public QtTest {
-protected:
+  protected:
     WindowHandle create(const platform::DialogTemplate& d, WindowHandle owner = platform::noWindow)
     {
         return platform->createDialog(d, owner, recorder.procedure(), 77);
@@ -55,9 +55,9 @@ TEST_F(QtWindowTest, ControlsSitAtTheirTemplatePlacesInPixels)
     };
     // x * 1.5 and y * 1.625, truncated.
     const Case cases[] = {
-        {1023, QRect(7, 380, 261, 13)},  {1020, QRect(244, 6, 15, 357)},
-        {1007, QRect(285, 47, 37, 17)},  {1030, QRect(10, 11, 156, 89)},
-        {1024, QRect(22, 32, 90, 16)},   {1021, QRect(10, 113, 223, 21)},
+        {1023, QRect(7, 380, 261, 13)}, {1020, QRect(244, 6, 15, 357)},
+        {1007, QRect(285, 47, 37, 17)}, {1030, QRect(10, 11, 156, 89)},
+        {1024, QRect(22, 32, 90, 16)},  {1021, QRect(10, 113, 223, 21)},
         {1, QRect(450, 16, 75, 22)},
     };
     for (const Case& c : cases) {
@@ -281,8 +281,7 @@ TEST_F(QtWindowTest, TitleIconAndWindowClasses)
               0xFF112233u);
 
     create(dialog, w);
-    EXPECT_EQ(platform->topLevelWindowClasses(),
-              (std::vector<std::string>{"#32770", "#32770"}));
+    EXPECT_EQ(platform->topLevelWindowClasses(), (std::vector<std::string>{"#32770", "#32770"}));
 }
 
 TEST_F(QtWindowTest, DestroyingAnOwnerDestroysItsOwnedWindowsAndEachHearsOfIt)
@@ -329,8 +328,8 @@ TEST_F(QtWindowTest, PlatformsComeOneAfterAnother)
     platform.reset();
     platform = std::make_unique<platform::QtPlatform>(argc, argv);
     Recorder second;
-    const WindowHandle w = platform->createDialog(smallDialog(), platform::noWindow,
-                                                  second.procedure(), 0);
+    const WindowHandle w =
+        platform->createDialog(smallDialog(), platform::noWindow, second.procedure(), 0);
     EXPECT_TRUE(platform->isWindow(w));
     EXPECT_EQ(second.messages.size(), 1u);
 }

@@ -82,12 +82,10 @@ ScrollBarControl::ScrollBarControl(Qt::Orientation orientation, QWidget* parent,
     setRange(0, 100);
     setPageStep(1);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(this, &QAbstractSlider::actionTriggered, this, [this](int action) {
-        actionTaken(action);
-    });
-    connect(this, &QAbstractSlider::sliderMoved, this, [this](int) {
-        report_(ScrollCode::ThumbTrack);
-    });
+    connect(this, &QAbstractSlider::actionTriggered, this,
+            [this](int action) { actionTaken(action); });
+    connect(this, &QAbstractSlider::sliderMoved, this,
+            [this](int) { report_(ScrollCode::ThumbTrack); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {
         setSliderPosition(value());
         report_(ScrollCode::ThumbPosition);

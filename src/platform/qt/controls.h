@@ -16,42 +16,42 @@ namespace tess::platform::desktop {
 // A static text control. Its text is kept as set; tabs are shown as blanks up to the next stop of
 // eight characters, as a Windows static control expands them.
 class StaticControl : public QLabel {
-public:
+  public:
     explicit StaticControl(QWidget* parent);
     void setRawText(const QString& text);
     const QString& rawText() const { return raw_; }
 
     static QString expandTabs(const QString& text);
 
-private:
+  private:
     QString raw_;
 };
 
 // An editable drop-down list. Typing into its edit field leaves it without a selection until an
 // item is chosen again, as a Windows combo box reports CB_ERR then.
 class ComboControl : public QComboBox {
-public:
+  public:
     explicit ComboControl(QWidget* parent, bool editable);
     int selection() const { return noSelection_ ? -1 : currentIndex(); }
     void select(int index);
     void reset();
     void chosen() { noSelection_ = false; }
 
-private:
+  private:
     bool noSelection_ = false;
 };
 
 // A scroll bar that, like a Windows scroll bar control, never moves by itself: it reports what
 // the user did with scroll codes and shows the position the program sets.
 class ScrollBarControl : public QScrollBar {
-public:
+  public:
     ScrollBarControl(Qt::Orientation orientation, QWidget* parent,
                      std::function<void(int code)> report);
 
-protected:
+  protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void actionTaken(int action);
 
     std::function<void(int code)> report_;

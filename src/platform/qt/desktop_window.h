@@ -15,18 +15,18 @@ namespace tess::platform::desktop {
 
 // The client area: shows the window's Surface beneath the controls and reports the mouse.
 class ClientArea : public QWidget {
-public:
+  public:
     ClientArea(QWidget* parent, int width, int height, MessageSink& sink, WindowHandle handle);
     void setSurface(const Surface* surface) { surface_ = surface; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void report(Message::Type type, const QMouseEvent* event);
 
     const Surface* surface_ = nullptr;
@@ -37,7 +37,7 @@ private:
 // A window made from a dialog template: an optional menu bar above a client area of fixed size
 // that holds the controls. It never closes by itself: the close box asks the procedure.
 class DesktopWindow : public QWidget {
-public:
+  public:
     DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWidth, int clientHeight,
                   MessageSink& sink, WindowHandle handle);
 
@@ -51,11 +51,11 @@ public:
     void detach();
     bool detached() const { return detached_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     MessageSink& sink_;
     WindowHandle handle_;
     QVBoxLayout* layout_ = nullptr;

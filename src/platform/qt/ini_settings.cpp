@@ -22,8 +22,8 @@ const QString textTag = QStringLiteral("sz:");     // text that would look like 
 QString groupOf(std::string_view path)
 {
     QStringList parts;
-    for (const QString& part : toQString(path).split(QRegularExpression(QStringLiteral("[\\\\/]")),
-                                                     Qt::SkipEmptyParts)) {
+    for (const QString& part :
+         toQString(path).split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts)) {
         parts.push_back(part);
     }
     return parts.join(u'/');
@@ -53,7 +53,7 @@ QString encodeText(std::string_view value)
 }
 
 class IniSettingsKey : public SettingsKey {
-public:
+  public:
     IniSettingsKey(const QString& file, const QString& group)
         : settings_(file, QSettings::IniFormat), prefix_(group + u'/')
     {
@@ -114,7 +114,7 @@ public:
         return settings_.status() == QSettings::NoError;
     }
 
-private:
+  private:
     QSettings settings_;
     QString prefix_;
 };
@@ -146,7 +146,8 @@ std::unique_ptr<SettingsKey> openIniSettingsKey(std::string_view path, bool crea
     if (!create) {
         QSettings probe(file, QSettings::IniFormat);
         probe.beginGroup(group);
-        if (probe.status() != QSettings::NoError || probe.allKeys().isEmpty()) {
+        const bool empty = probe.allKeys().isEmpty(); // reads the file
+        if (empty || probe.status() != QSettings::NoError) {
             return nullptr;
         }
     } else if (!QDir().mkpath(QFileInfo(file).path())) {

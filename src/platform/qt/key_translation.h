@@ -19,13 +19,13 @@ unsigned keyModifiersOf(Qt::KeyboardModifiers modifiers);
 // The handler is asked twice per key: first only whether it wants the key (so that no Qt shortcut
 // takes it), then to act on it; it returns true for a key it takes.
 class KeyFilter : public QObject {
-public:
+  public:
     using Handler = std::function<bool(QObject* receiver, const QKeyEvent& key, bool probeOnly)>;
     explicit KeyFilter(Handler handler) : handler_(std::move(handler)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     Handler handler_;
 };
 

@@ -13,8 +13,7 @@ constexpr int deepestMenu = 16; // a guard: menus of the store never nest this d
 
 MenuBridge::MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sink,
                        WindowHandle handle, MenuHandle bar)
-    : QObject(window), window_(window), store_(store), sink_(sink), handle_(handle),
-      barHandle_(bar)
+    : QObject(window), window_(window), store_(store), sink_(sink), handle_(handle), barHandle_(bar)
 {
     bar_ = new QMenuBar(window);
     const auto& items = store_.items(bar);
@@ -33,9 +32,8 @@ MenuBridge::MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sin
             QAction* action = bar_->addAction(toQString(item.text));
             action->setEnabled(item.enabled);
             const int id = item.id;
-            connect(action, &QAction::triggered, this, [this, id] {
-                sink_.send(handle_, Message::command(id, Notify::Clicked, 0));
-            });
+            connect(action, &QAction::triggered, this,
+                    [this, id] { sink_.send(handle_, Message::command(id, Notify::Clicked, 0)); });
         }
     }
 }
@@ -55,9 +53,8 @@ QMenu* MenuBridge::popupFor(MenuHandle menu, int index)
     if (popup.isNull()) {
         popup = new QMenu(window_);
         QMenu* created = popup.data();
-        connect(created, &QMenu::aboutToShow, this, [this, created, menu] {
-            opening(created, menu);
-        });
+        connect(created, &QMenu::aboutToShow, this,
+                [this, created, menu] { opening(created, menu); });
     }
     return popup.data();
 }
@@ -102,9 +99,8 @@ void MenuBridge::fill(QMenu* popup, MenuHandle menu, int depth)
             action->setChecked(true);
         }
         const int id = item.id;
-        connect(action, &QAction::triggered, this, [this, id] {
-            sink_.send(handle_, Message::command(id, Notify::Clicked, 0));
-        });
+        connect(action, &QAction::triggered, this,
+                [this, id] { sink_.send(handle_, Message::command(id, Notify::Clicked, 0)); });
         popup->addAction(action);
     }
 }

@@ -17,7 +17,7 @@ namespace tess::platform::desktop {
 // what the program made of it: texts with their mnemonics and shortcut texts, grayed and checked
 // items, separators and sub-menus.
 class MenuBridge : public QObject {
-public:
+  public:
     MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sink, WindowHandle handle,
                MenuHandle bar);
     ~MenuBridge() override;
@@ -27,7 +27,7 @@ public:
     QMenuBar* menuBar() const { return bar_; }
     MenuHandle barHandle() const { return barHandle_; }
 
-private:
+  private:
     QMenu* popupFor(MenuHandle menu, int index);
     void opening(QMenu* popup, MenuHandle menu);
     void fill(QMenu* popup, MenuHandle menu, int depth);

@@ -7,7 +7,7 @@ namespace tess::platform::desktop {
 // last lease deletes the one it created, so a program or a test may make one platform after
 // another.
 class ApplicationLease {
-public:
+  public:
     ApplicationLease(int& argc, char** argv);
     ~ApplicationLease();
     ApplicationLease(const ApplicationLease&) = delete;

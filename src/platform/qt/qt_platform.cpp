@@ -277,9 +277,7 @@ bool QtPlatform::Impl::handleDialogKey(Window& window, const QKeyEvent& key, boo
 
 // --- QtPlatform: windows and the loop ---
 
-QtPlatform::QtPlatform(int& argc, char** argv) : impl_(std::make_unique<Impl>(*this, argc, argv))
-{
-}
+QtPlatform::QtPlatform(int& argc, char** argv) : impl_(std::make_unique<Impl>(*this, argc, argv)) {}
 
 QtPlatform::~QtPlatform() = default;
 

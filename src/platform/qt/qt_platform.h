@@ -15,7 +15,7 @@ namespace tess::platform {
 // argc and argv, which end with a null pointer as main's do); it goes when the last platform
 // goes, so several platforms may be made one after another.
 class QtPlatform final : public Platform {
-public:
+  public:
     QtPlatform(int& argc, char** argv);
     ~QtPlatform() override;
 
@@ -83,7 +83,7 @@ public:
     QWidget* controlWidget(WindowHandle window, int id) const;
     QWidget* menuBarWidget(WindowHandle window) const;
 
-private:
+  private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

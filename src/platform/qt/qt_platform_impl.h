@@ -20,7 +20,7 @@ namespace tess::platform {
 
 // The state behind QtPlatform. Widgets report to it (MessageSink); it calls the procedures.
 class QtPlatform::Impl final : public desktop::MessageSink {
-public:
+  public:
     struct Window {
         WindowProcedure procedure;
         WindowHandle owner = noWindow;
@@ -60,7 +60,7 @@ public:
     bool handleDialogKey(Window& window, const QKeyEvent& key, bool probeOnly);
 
     QtPlatform& platform;
-    desktop::ApplicationLease lease; // first in, last out: everything below needs the application
+    desktop::ApplicationLease lease;  // first in, last out: everything below needs the application
     std::unique_ptr<QObject> postbox; // posted messages are calls queued on it
     std::unique_ptr<desktop::KeyFilter> keyFilter;
     std::map<WindowHandle, std::unique_ptr<Window>> windows;

@@ -50,16 +50,16 @@ void QtPlatform::setWindowIcon(WindowHandle handle, const IconResource& icon)
     }
     QIcon qicon;
     for (const IconImage& image : icon.images) {
-        const auto count = static_cast<std::size_t>(image.width) *
-                           static_cast<std::size_t>(image.height);
+        const auto count =
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height);
         if (image.width <= 0 || image.height <= 0 || image.pixels.size() < count) {
             continue; // an image without all its pixels is left out
         }
         QImage picture(image.width, image.height, QImage::Format_ARGB32);
         for (int y = 0; y < image.height; ++y) {
             std::memcpy(picture.scanLine(y),
-                        image.pixels.data() + static_cast<std::size_t>(y) *
-                                                  static_cast<std::size_t>(image.width),
+                        image.pixels.data() +
+                            static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width),
                         static_cast<std::size_t>(image.width) * sizeof(std::uint32_t));
         }
         qicon.addPixmap(QPixmap::fromImage(picture));
