@@ -82,11 +82,10 @@ std::vector<SlotOrigin> viewOrigins()
 
 // What one move of the view does to its tiles, with 16-colour 8x8 tiles.
 class PageStepper {
-public:
+  public:
     PageStepper()
         : palette_(defaultPalette()), document_(randomDocument(fileBytes)),
-          surface_(surfaceWidth, surfaceHeight, platform::dialogBackground),
-          origins_(viewOrigins())
+          surface_(surfaceWidth, surfaceHeight, platform::dialogBackground), origins_(viewOrigins())
     {
     }
 
@@ -135,7 +134,7 @@ public:
 
     bool drawingFailed() const { return !platform_.messageBoxes.empty(); }
 
-private:
+  private:
     DrawTarget target() { return DrawTarget{platform_, surface_}; }
 
     std::unique_ptr<Tile> buildAndDecode(std::size_t slot, std::int32_t offset)
@@ -168,8 +167,7 @@ private:
 
 // Times `step` and the memset floor in alternation; reports the step's time per iteration and
 // the ratios of the totals and of the best single runs.
-template <void (PageStepper::*Step)()>
-void pageStepAgainstMemset(benchmark::State& state)
+template <void (PageStepper::*Step)()> void pageStepAgainstMemset(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     PageStepper stepper;
@@ -266,16 +264,17 @@ void BM_Encode(benchmark::State& state)
         cell.colour = palette[static_cast<std::int32_t>(random() % static_cast<unsigned>(colours))];
     }
     std::int32_t offset = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         encodeTile(tile, offset, colours, document, palette);
         benchmark::DoNotOptimize(document.rom.data());
         benchmark::ClobberMemory();
         offset = offset + 2 * bytes < document.rom.size() ? offset + bytes : 0;
     }
-    // Seconds per (iterations x 1e-9) is nanoseconds per tile.
-    state.counters["ns_per_tile"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-9,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double, std::nano> elapsed =
+        std::chrono::steady_clock::now() - start;
+    state.counters["ns_per_tile"] = elapsed.count() / static_cast<double>(state.iterations());
+    state.SetLabel(std::to_string(bytes) + "-byte tiles");
 }
 BENCHMARK(BM_Encode)
     ->ArgNames({"colours", "size"})

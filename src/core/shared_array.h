@@ -22,21 +22,14 @@ public:
             return;
         }
         items_.reserve(roundedCapacity(count));
+        // resize, not assign(count, T{}): g++ copies the temporary through memory for every
+        // element, which made building a tile's cells several times slower.
         items_.resize(static_cast<std::size_t>(count));
     }
 
     void release()
     {
         std::vector<T>().swap(items_);
-    }
-
-    // Makes room for `count` elements (capacity rounded up to a block of 20), so that appending
-    // up to that many moves nothing.
-    void reserve(std::int32_t count)
-    {
-        if (count > capacity()) {
-            items_.reserve(roundedCapacity(count));
-        }
     }
 
     void append(const T& value)

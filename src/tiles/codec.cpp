@@ -1,5 +1,6 @@
 #include "tiles/codec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -51,8 +52,8 @@ std::optional<TileLayout> usableLayout(const Tile& tile, std::int32_t offset,
 
 } // namespace
 
-bool decodeTile(Tile& tile, std::int32_t offset, std::int32_t colourCount,
-                const Document& document, const Palette& palette)
+bool decodeTile(Tile& tile, std::int32_t offset, std::int32_t colourCount, const Document& document,
+                const Palette& palette)
 {
     const std::optional<TileLayout> layout =
         usableLayout(tile, offset, colourCount, document, palette);
@@ -83,14 +84,33 @@ bool decodeTile(Tile& tile, std::int32_t offset, std::int32_t colourCount,
     return true;
 }
 
-bool encodeTile(const Tile& tile, std::int32_t offset, std::int32_t colourCount,
-                Document& document, const Palette& palette)
+bool encodeTile(const Tile& tile, std::int32_t offset, std::int32_t colourCount, Document& document,
+                const Palette& palette)
 {
     const std::optional<TileLayout> layout =
         usableLayout(tile, offset, colourCount, document, palette);
     if (!layout) {
         return false;
     }
+
+    // The palette's index lookup, over a local copy so the search stays inline: the first entry
+    // equal to the colour, 0 when none is.
+    std::array<Colour, paletteSize> entries{};
+    const std::int32_t entryCount = std::min<std::int32_t>(palette.size(), paletteSize);
+    for (std::int32_t i = 0; i < entryCount; ++i) {
+        entries[static_cast<std::size_t>(i)] = palette[i];
+    }
+    const auto indexOf = [&](Colour colour) {
+        if (palette.size() > paletteSize) {
+            return paletteIndexOf(palette, colour); // a palette longer than usual: search it all
+        }
+        for (std::int32_t i = 0; i < entryCount; ++i) {
+            if (entries[static_cast<std::size_t>(i)] == colour) {
+                return i;
+            }
+        }
+        return 0;
+    };
 
     // The block is built whole before anything in the file changes.
     std::array<std::uint8_t, 32> block{};
@@ -101,7 +121,7 @@ bool encodeTile(const Tile& tile, std::int32_t offset, std::int32_t colourCount,
         std::array<std::uint8_t, 4> planeBytes{};
         for (int c = 0; c < 8; ++c, ++cell) {
             // Index bits at or above the format's depth are dropped.
-            const int index = paletteIndexOf(palette, cell->colour) & indexMask;
+            const int index = indexOf(cell->colour) & indexMask;
             const auto bit = static_cast<std::uint8_t>(0x80u >> c);
             for (std::size_t p = 0; p < planeBytes.size(); ++p) {
                 if ((index >> p) & 1) {

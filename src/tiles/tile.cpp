@@ -34,6 +34,14 @@ std::int32_t cellOrigin(std::int32_t origin, double spacing, std::int32_t index,
     return truncated(origin + spacing * (static_cast<double>(index) * cellSize));
 }
 
+// a + b without signed overflow: absurd positions and sizes saturate instead.
+std::int32_t saturatingAdd(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+}
+
 // Two neighbouring pixels as one 8-byte word in memory order.
 std::uint64_t pixelPair(std::uint32_t first, std::uint32_t second)
 {
@@ -124,14 +132,16 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     // The lefts depend on the column only and the tops on the row only: row 0 computes the lefts
     // and every later row takes them from it.
     const std::int32_t firstTop = cellOrigin(y0, cellSpacing, 0, size);
+    const std::int32_t firstBottom = saturatingAdd(firstTop, size);
     for (std::int32_t c = 0; c < columnCount && rowCount > 0; ++c) {
         const std::int32_t l = cellOrigin(x0, cellSpacing, c, size);
-        all[c] = PixelCell{colour, Rect{l, firstTop, l + size, firstTop + size}, firstTop,
-                           firstTop + size, l, l + size};
+        const std::int32_t rt = saturatingAdd(l, size);
+        all[c] =
+            PixelCell{colour, Rect{l, firstTop, rt, firstBottom}, firstTop, firstBottom, l, rt};
     }
     for (std::int32_t r = 1; r < rowCount; ++r) {
         const std::int32_t t = cellOrigin(y0, cellSpacing, r, size);
-        const std::int32_t b = t + size;
+        const std::int32_t b = saturatingAdd(t, size);
         PixelCell* const row = all + r * columnCount;
         for (std::int32_t c = 0; c < columnCount; ++c) {
             const std::int32_t l = all[c].left;

@@ -10,8 +10,8 @@ namespace tess {
 
 // A format travels through the program as its colour count (2, 4, 8 or 16); the format combo's
 // items, in combo order, and the count each selects.
-constexpr std::array<const char*, 4> formatItemTexts = {
-    "  2 colors, 1 bit", "  4 colors, 2 bit", "  8 colors, 3 bit", " 16 colors, 4 bit"};
+constexpr std::array<const char*, 4> formatItemTexts = {"  2 colors, 1 bit", "  4 colors, 2 bit",
+                                                        "  8 colors, 3 bit", " 16 colors, 4 bit"};
 constexpr std::array<std::int32_t, 4> formatColourCountValues = {2, 4, 8, 16};
 
 // The tile-size combo's items: the width comes first in the text, so "8x12" is 12 rows high.

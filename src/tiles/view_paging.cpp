@@ -18,9 +18,8 @@ std::int64_t pageBytes(ViewShape view, std::int32_t tileBytes)
     return std::int64_t{view.rows} * view.columns * tileBytes;
 }
 
-std::int32_t pageStartFor(std::int32_t offset, std::int32_t colourCount,
-                          std::int32_t tileSizeIndex, ViewShape view, const Document& document,
-                          Selection& selection)
+std::int32_t pageStartFor(std::int32_t offset, std::int32_t colourCount, std::int32_t tileSizeIndex,
+                          ViewShape view, const Document& document, Selection& selection)
 {
     const std::int64_t b = bytesPerTile(colourCount, tileSizeIndex);
     const std::int64_t page = pageBytes(view, static_cast<std::int32_t>(b));
@@ -57,8 +56,7 @@ std::int32_t scrollRangeMax(std::int32_t colourCount, std::int32_t tileSizeIndex
 }
 
 std::int32_t scrollPositionFor(std::int32_t offset, std::int32_t colourCount,
-                               std::int32_t tileSizeIndex, ViewShape view,
-                               const Document& document)
+                               std::int32_t tileSizeIndex, ViewShape view, const Document& document)
 {
     const std::int64_t page = pageBytes(view, bytesPerTile(colourCount, tileSizeIndex));
     const std::int64_t last = std::min<std::int64_t>(offset, std::int64_t{fileSize(document)} - 1);

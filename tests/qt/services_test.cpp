@@ -162,13 +162,16 @@ TEST_F(QtServicesTest, SaveDialogConfirmsOverwritingOnlyWhenAsked)
         platform::FileDialogRequest request;
         request.flags = prompt ? platform::FileDialogFlag::OverwritePrompt : 0u;
         bool confirms = !prompt;
+        QString title;
         whenModal<QFileDialog>([&](QFileDialog* dialog) {
+            title = dialog->windowTitle();
             confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
             EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
             choose(dialog, path);
         });
         EXPECT_EQ(platform->saveFileDialog(request), path);
         EXPECT_EQ(confirms, prompt);
+        EXPECT_EQ(title, QStringLiteral("Save As")); // no title of its own
     }
 }
 
@@ -181,11 +184,14 @@ TEST_F(QtServicesTest, CreatePromptAsksBeforeANameThatDoesNotExist)
     request.flags = platform::FileDialogFlag::CreatePrompt | platform::FileDialogFlag::HideReadOnly;
 
     // Yes: the name comes back.
+    QString title;
     whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
         whenModal<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); });
         choose(dialog, missing);
     });
     EXPECT_EQ(platform->openFileDialog(request), missing);
+    EXPECT_EQ(title, QStringLiteral("Open")); // no title of its own
 
     // No: back to the dialog, which the user then cancels.
     int shown = 0;

@@ -146,8 +146,7 @@ TEST(Encode, OnePixelOfOnePlaneSetsExactlyTheSpecifiedBit)
         for (std::int32_t r = 0; r < layout.rows; ++r) {
             for (std::int32_t p = 0; p < layout.planes; ++p) {
                 for (std::int32_t c = 0; c < 8; ++c) {
-                    Document document =
-                        documentWith(std::vector<std::uint8_t>(layout.bytes, 0xA5));
+                    Document document = documentWith(std::vector<std::uint8_t>(layout.bytes, 0xA5));
                     auto tile = viewTile(layout.rows);
                     tile->cell(r, c).colour = palette[1 << p];
                     ASSERT_TRUE(encodeTile(*tile, 0, layout.colourCount, document, palette));
@@ -252,6 +251,19 @@ TEST(Encode, ColoursOutsideThePaletteOrTheFormatMapAsTheIndexLookupSays)
             EXPECT_EQ(document.rom[17] & 0x80, 0);
         }
     }
+}
+
+TEST(Encode, APaletteLongerThanSixteenEntriesIsSearchedWhole)
+{
+    Palette palette = defaultPalette();
+    palette.append(0x00123456); // entry 16
+    palette.append(0x00654321); // entry 17: odd, so a 1 bpp pixel of it writes 1
+    Document document = documentWith(std::vector<std::uint8_t>(8, 0));
+    auto tile = viewTile(8);
+    tile->cell(0, 0).colour = 0x00654321;
+    tile->cell(0, 1).colour = 0x00123456;
+    ASSERT_TRUE(encodeTile(*tile, 0, 2, document, palette));
+    EXPECT_EQ(document.rom[0], 0x80);
 }
 
 TEST(Encode, WritesOnlyTheTileBytes)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 namespace tess {
@@ -73,8 +74,16 @@ TEST(TileBuild, LaysOutCellsAtTruncatedSpacedPositions)
     const std::vector<Case> cases = {
         {"view tile 8x8", 8, 8, 7, 7, 1.04, 3, {7, 10, 13, 16, 19, 22, 25, 28}, 30, 30},
         {"view tile 8x12", 12, 8, 7, 7, 1.0, 3, {7, 10, 13, 16, 19, 22, 25, 28}, 30, 42},
-        {"editor tile", 8, 8, 300, 40, 1.07, 15,
-         {300, 316, 332, 348, 364, 380, 396, 412}, 427, 167},
+        {"editor tile",
+         8,
+         8,
+         300,
+         40,
+         1.07,
+         15,
+         {300, 316, 332, 348, 364, 380, 396, 412},
+         427,
+         167},
         {"editor tile at 0", 8, 8, 0, 0, 1.07, 15, {0, 16, 32, 48, 64, 80, 96, 112}, 127, 127},
     };
     for (const Case& c : cases) {
@@ -134,6 +143,22 @@ TEST(TileBuild, RebuildReplacesTheGridAndDestroyReleasesIt)
     EXPECT_EQ(tile.rows(), 0);
     EXPECT_EQ(tile.columns(), 0);
     EXPECT_EQ(tile.cellAt(0, 0), Tile::CellPosition{});
+}
+
+TEST(TileBuild, AbsurdPositionsAndSizesSaturateAndDrawNothing)
+{
+    Tile tile;
+    tile.build(2, 2, INT_MAX - 5, INT_MIN + 5, 1e9, INT_MAX, 0x00FFFFFF);
+    EXPECT_EQ(tile.cell(0, 0).left, INT_MAX - 5);
+    EXPECT_EQ(tile.cell(0, 0).right, INT_MAX);
+    EXPECT_EQ(tile.cell(1, 1).left, INT_MAX);
+    EXPECT_EQ(tile.right, INT_MAX);
+    EXPECT_EQ(tile.cell(0, 0).top, INT_MIN + 5);
+    EXPECT_EQ(tile.cell(1, 0).top, INT_MAX);
+    DrawFixture f;
+    tile.draw(f.target());
+    EXPECT_EQ(f.surface.colourAt(0, 0), DrawFixture::background);
+    EXPECT_TRUE(f.platform.messageBoxes.empty());
 }
 
 TEST(TileCellAt, UsesInclusiveBoundsAndMissesOutsideAndInGaps)
@@ -270,11 +295,13 @@ TEST(TileDrawFailure, EveryDrawingOperationReportsOncePerFailedCell)
         {"clear", [](Tile& t, DrawTarget d) { t.clear(d, test::defaultPalette()); }, 64},
         {"setCellAndDraw", [](Tile& t, DrawTarget d) { t.setCellAndDraw(d, 1, 1, 0); }, 1},
         {"cell draw", [](Tile& t, DrawTarget d) { t.cell(0, 0).draw(d); }, 1},
-        {"grid", [](Tile& t, DrawTarget d) {
+        {"grid",
+         [](Tile& t, DrawTarget d) {
              Grid<Tile*> grid(1, 2);
              grid.at(0, 1) = &t;
              drawTileGrid(grid, d);
-         }, 64},
+         },
+         64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -17,14 +17,10 @@ TEST(OffsetMode, AddressesShiftByTheHeaderSizeAndTheModeBase)
         std::int32_t header, address, offset;
     };
     const Case cases[] = {
-        {OffsetMode::StandardHex, 512, 0x200, 0x200},
-        {OffsetMode::StandardHex, 512, -5, -5},
-        {OffsetMode::LoRom, 512, 0x8000, 512},
-        {OffsetMode::LoRom, 512, 0x7E00, 0},
-        {OffsetMode::LoRom, 512, 0x7DFF, -1},
-        {OffsetMode::LoRom, 0, 0x8000, 0},
-        {OffsetMode::HiRom, 512, 0xC00000, 512},
-        {OffsetMode::HiRom, 512, 0xC00200, 1024},
+        {OffsetMode::StandardHex, 512, 0x200, 0x200}, {OffsetMode::StandardHex, 512, -5, -5},
+        {OffsetMode::LoRom, 512, 0x8000, 512},        {OffsetMode::LoRom, 512, 0x7E00, 0},
+        {OffsetMode::LoRom, 512, 0x7DFF, -1},         {OffsetMode::LoRom, 0, 0x8000, 0},
+        {OffsetMode::HiRom, 512, 0xC00000, 512},      {OffsetMode::HiRom, 512, 0xC00200, 1024},
         {OffsetMode::HiRom, -512, 0xC00000, -512},
     };
     for (const Case& c : cases) {
@@ -53,8 +49,7 @@ TEST(TileStatusText, ShowsOffsetAddressAndByteCount)
     };
     const Case cases[] = {
         {"LoROM 4bpp 8x8", OffsetMode::LoRom, 512, 1024, 16, 8, "Offset 1024=0x8200 Bytes 32"},
-        {"standard 1bpp 8x8", OffsetMode::StandardHex, 512, 512, 2, 8,
-         "Offset 512=0x200 Bytes 8"},
+        {"standard 1bpp 8x8", OffsetMode::StandardHex, 512, 512, 2, 8, "Offset 512=0x200 Bytes 8"},
         {"LoROM first byte", OffsetMode::LoRom, 512, 512, 4, 8, "Offset 512=0x8000 Bytes 16"},
         {"HiROM lower-case hex", OffsetMode::HiRom, 512, 1024, 4, 12,
          "Offset 1024=0xc00200 Bytes 24"},

@@ -1,7 +1,7 @@
 #include "tile_fixtures.h"
 
-#include "tiles/view_paging.h"
 #include "tiles/tile_format.h"
+#include "tiles/view_paging.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,8 @@ namespace {
 
 Document fileOf(std::int32_t size, std::int32_t baseOffset)
 {
-    Document document = test::documentWith(std::vector<std::uint8_t>(static_cast<std::size_t>(size)));
+    Document document =
+        test::documentWith(std::vector<std::uint8_t>(static_cast<std::size_t>(size)));
     document.baseOffset = baseOffset;
     return document;
 }
@@ -44,8 +45,7 @@ TEST(PageStart, LaterOffsetsLandInTheLastSlotOfTheirPage)
     EXPECT_EQ(pageStartFor(512 + 40 * 32, 16, 0, {4, 4}, document, selection), 512 + 25 * 32);
     EXPECT_EQ(selection, (Selection{3, 3}));
     // A byte inside the tile counts as the tile.
-    EXPECT_EQ(pageStartFor(512 + 40 * 32 + 31, 16, 0, {4, 4}, document, selection),
-              512 + 25 * 32);
+    EXPECT_EQ(pageStartFor(512 + 40 * 32 + 31, 16, 0, {4, 4}, document, selection), 512 + 25 * 32);
     EXPECT_EQ(selection, (Selection{3, 3}));
 }
 
@@ -78,8 +78,8 @@ TEST(PageStart, WithoutAPageShowingTheOffsetReturnsBaseOffsetAndKeepsTheSelectio
         SCOPED_TRACE(c.name);
         const Document document = fileOf(c.size, c.base);
         Selection selection{1, 2};
-        const ViewShape view = std::string(c.name) == "empty view" ? ViewShape{0, 4}
-                                                                   : ViewShape{4, 4};
+        const ViewShape view =
+            std::string(c.name) == "empty view" ? ViewShape{0, 4} : ViewShape{4, 4};
         EXPECT_EQ(pageStartFor(c.offset, 16, 0, view, document, selection), c.base);
         EXPECT_EQ(selection, (Selection{1, 2}));
     }
@@ -91,8 +91,8 @@ TEST(PageStart, AgreesWithTheTileByTileSearch)
         std::int32_t colours, sizeIndex;
         ViewShape view;
     };
-    const Shape shapes[] = {{16, 0, {4, 4}}, {2, 0, {15, 10}}, {4, 1, {10, 10}},
-                            {8, 0, {3, 5}},  {2, 1, {1, 1}}};
+    const Shape shapes[] = {
+        {16, 0, {4, 4}}, {2, 0, {15, 10}}, {4, 1, {10, 10}}, {8, 0, {3, 5}}, {2, 1, {1, 1}}};
     for (const Shape& s : shapes) {
         for (std::int32_t base : {0, 3, 512}) {
             for (std::int32_t size : {base, base + 100, 5000}) {

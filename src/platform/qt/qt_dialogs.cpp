@@ -150,7 +150,11 @@ QStringList nameFiltersOf(const std::vector<FileFilter>& filters)
 std::optional<std::string> runFileDialog(QWidget* owner, const FileDialogRequest& request,
                                          bool save)
 {
-    QFileDialog dialog(owner, toQString(request.title));
+    // Without a title of its own the dialog is called what the Windows one is.
+    const QString caption = request.title.empty()
+                                ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
+                                : toQString(request.title);
+    QFileDialog dialog(owner, caption);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     const bool mustExist = !save && (request.flags & FileDialogFlag::FileMustExist) != 0;
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -165,9 +169,6 @@ std::optional<std::string> runFileDialog(QWidget* owner, const FileDialogRequest
         const int index = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
         dialog.selectNameFilter(filters.at(index < filters.size() ? index : 0));
     }
-    const QString caption = request.title.empty()
-                                ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
-                                : toQString(request.title);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;

@@ -14,7 +14,6 @@
 namespace tess::platform {
 
 namespace {
-constexpr int okId = 1;     // IDOK
 constexpr int cancelId = 2; // IDCANCEL
 } // namespace
 
