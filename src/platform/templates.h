@@ -69,9 +69,11 @@ struct DialogTemplate {
 };
 
 // One dialog unit is 1.5 pixels across and 1.625 pixels down (the 6 x 13 base units of an
-// 8-point dialog font); pixel values are truncated toward zero.
-constexpr int dialogUnitsToPixelsX(int units) { return units * 3 / 2; }
-constexpr int dialogUnitsToPixelsY(int units) { return units * 13 / 8; }
+// 8-point dialog font), rounded to the nearest pixel as Windows maps dialog rectangles: the main
+// window's 378 x 249 units give a client area of 567 x 405 pixels.
+constexpr int dialogUnitsToPixelsX(int units) { return (units * 3 + 1) / 2; }
+constexpr int dialogUnitsToPixelsY(int units) { return (units * 13 + 4) / 8; }
+static_assert(dialogUnitsToPixelsX(378) == 567 && dialogUnitsToPixelsY(249) == 405);
 
 struct MenuItemTemplate {
     int id = 0;          // 0 for a separator or a pop-up

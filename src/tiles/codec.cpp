@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <optional>
 
 namespace tess {
 
@@ -31,21 +30,20 @@ constexpr std::array<std::uint64_t, 256> spreadBits = makeSpreadBits();
 
 // The layout for this tile in this format, when the tile is built, the palette covers the format
 // and the bytes lie wholly inside the file.
-std::optional<TileLayout> usableLayout(const Tile& tile, std::int32_t offset,
-                                       std::int32_t colourCount, const Document& document,
-                                       const Palette& palette)
+const TileLayout* usableLayout(const Tile& tile, std::int32_t offset, std::int32_t colourCount,
+                               const Document& document, const Palette& palette)
 {
     if (!tile.cells) {
-        return std::nullopt;
+        return nullptr;
     }
-    const std::optional<TileLayout> layout =
+    const TileLayout* layout =
         tileLayoutFor(tile.cells->rows(), tile.cells->columns(), colourCount);
     if (!layout || palette.size() < colourCount) {
-        return std::nullopt;
+        return nullptr;
     }
     const std::int64_t end = std::int64_t{offset} + layout->bytes;
     if (offset < 0 || end > fileSize(document)) {
-        return std::nullopt;
+        return nullptr;
     }
     return layout;
 }
@@ -55,8 +53,7 @@ std::optional<TileLayout> usableLayout(const Tile& tile, std::int32_t offset,
 bool decodeTile(Tile& tile, std::int32_t offset, std::int32_t colourCount, const Document& document,
                 const Palette& palette)
 {
-    const std::optional<TileLayout> layout =
-        usableLayout(tile, offset, colourCount, document, palette);
+    const TileLayout* layout = usableLayout(tile, offset, colourCount, document, palette);
     if (!layout) {
         return false;
     }
@@ -87,8 +84,7 @@ bool decodeTile(Tile& tile, std::int32_t offset, std::int32_t colourCount, const
 bool encodeTile(const Tile& tile, std::int32_t offset, std::int32_t colourCount, Document& document,
                 const Palette& palette)
 {
-    const std::optional<TileLayout> layout =
-        usableLayout(tile, offset, colourCount, document, palette);
+    const TileLayout* layout = usableLayout(tile, offset, colourCount, document, palette);
     if (!layout) {
         return false;
     }

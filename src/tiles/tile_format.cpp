@@ -43,55 +43,35 @@ std::int32_t bytesPerTile(std::int32_t colourCount, std::int32_t tileSizeIndex)
     return bits == 0 ? 8 : 8 * bits;
 }
 
-std::optional<TileLayout> tileLayoutFor(std::int32_t rows, std::int32_t columns,
-                                        std::int32_t colourCount)
+namespace {
+
+// The six layouts of the file: by bits per pixel for 8 rows, and for 12 rows.
+constexpr TileLayout layout8x8[4] = {
+    {8, 1, 8, {0, 0, 0, 0}, {1, 0, 0, 0}},    // one plane byte per row
+    {8, 2, 16, {0, 1, 0, 0}, {2, 2, 0, 0}},   // planes 0 and 1 interleaved row by row
+    {8, 3, 24, {0, 1, 16, 0}, {2, 2, 1, 0}},  // the interleaved pairs, then plane 2 alone
+    {8, 4, 32, {0, 1, 16, 17}, {2, 2, 2, 2}}, // two interleaved pairs, planes 0/1 then 2/3
+};
+constexpr TileLayout layout8x12[2] = {
+    {12, 1, 12, {0, 0, 0, 0}, {1, 0, 0, 0}},
+    {12, 2, 24, {0, 12, 0, 0}, {1, 1, 0, 0}}, // all plane-0 bytes, then all plane-1 bytes
+};
+
+} // namespace
+
+const TileLayout* tileLayoutFor(std::int32_t rows, std::int32_t columns, std::int32_t colourCount)
 {
-    if (columns != 8) {
-        return std::nullopt;
-    }
     const std::int32_t bits = bitsPerPixel(colourCount);
-    TileLayout layout;
-    layout.rows = rows;
-    layout.bitsPerPixel = bits;
+    if (columns != 8 || bits == 0) {
+        return nullptr;
+    }
     if (rows == 8) {
-        switch (bits) {
-        case 1: // one plane byte per row
-            layout.planeStride = {1, 0, 0, 0};
-            break;
-        case 2: // planes 0 and 1 interleaved row by row
-            layout.planeBase = {0, 1, 0, 0};
-            layout.planeStride = {2, 2, 0, 0};
-            break;
-        case 3: // the interleaved pairs, then plane 2 alone
-            layout.planeBase = {0, 1, 16, 0};
-            layout.planeStride = {2, 2, 1, 0};
-            break;
-        case 4: // two interleaved pairs, planes 0/1 then 2/3
-            layout.planeBase = {0, 1, 16, 17};
-            layout.planeStride = {2, 2, 2, 2};
-            break;
-        default:
-            return std::nullopt;
-        }
-        layout.bytes = 8 * bits;
-        return layout;
+        return &layout8x8[bits - 1];
     }
-    if (rows == 12) {
-        switch (bits) {
-        case 1:
-            layout.planeStride = {1, 0, 0, 0};
-            break;
-        case 2: // all twelve plane-0 bytes, then all twelve plane-1 bytes
-            layout.planeBase = {0, 12, 0, 0};
-            layout.planeStride = {1, 1, 0, 0};
-            break;
-        default:
-            return std::nullopt;
-        }
-        layout.bytes = 12 * bits;
-        return layout;
+    if (rows == 12 && bits <= 2) {
+        return &layout8x12[bits - 1];
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 } // namespace tess

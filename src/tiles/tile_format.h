@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 namespace tess {
 
@@ -48,10 +47,9 @@ struct TileLayout {
     std::array<std::int32_t, 4> planeStride{};
 };
 
-// The layout of a tile of `rows` x `columns` pixels in `colourCount` colours, or nothing when the
+// The layout of a tile of `rows` x `columns` pixels in `colourCount` colours, or null when the
 // file has no such layout: tiles are 8 columns wide, 8 rows high in any format, 12 rows high only
 // in 2 or 4 colours.
-std::optional<TileLayout> tileLayoutFor(std::int32_t rows, std::int32_t columns,
-                                        std::int32_t colourCount);
+const TileLayout* tileLayoutFor(std::int32_t rows, std::int32_t columns, std::int32_t colourCount);
 
 } // namespace tess

@@ -19,7 +19,7 @@ TEST_F(MainWindowTest, StartsWithTheFixedLayoutAndBothCombosFilled)
     seedPreferences();
     start();
     const MainWindowState& m = app.main;
-    EXPECT_EQ(m.clientRect, (Rect{0, 0, 567, 404}));
+    EXPECT_EQ(m.clientRect, (Rect{0, 0, 567, 405}));
     EXPECT_EQ(m.viewLeft, 7);
     EXPECT_EQ(m.viewTop, 7);
     EXPECT_EQ(m.editorLeft, 349);

@@ -118,7 +118,7 @@ TEST_F(DesktopTest, ControlsStandWhereTheTemplatePutsThem)
     QWidget* client = platform->clientWidget(window);
     ASSERT_NE(client, nullptr);
     EXPECT_EQ(client->width(), 567);
-    EXPECT_EQ(client->height(), platform::dialogUnitsToPixelsY(249));
+    EXPECT_EQ(client->height(), 405);
     EXPECT_EQ(app->main.clientRect, (Rect{0, 0, client->width(), client->height()}));
     EXPECT_EQ(app->main.paletteLeft, 497);
 
@@ -127,17 +127,17 @@ TEST_F(DesktopTest, ControlsStandWhereTheTemplatePutsThem)
         QWidget* widget = platform->controlWidget(window, c.id);
         ASSERT_NE(widget, nullptr);
         const QRect place = widget->geometry();
-        EXPECT_EQ(place.x(), c.x * 3 / 2);
-        EXPECT_EQ(place.y(), c.y * 13 / 8);
-        EXPECT_EQ(place.width(), c.width * 3 / 2);
+        EXPECT_EQ(place.x(), platform::dialogUnitsToPixelsX(c.x));
+        EXPECT_EQ(place.y(), platform::dialogUnitsToPixelsY(c.y));
+        EXPECT_EQ(place.width(), platform::dialogUnitsToPixelsX(c.width));
         if (c.controlClass != platform::ControlClass::ComboBox) {
-            EXPECT_EQ(place.height(), c.height * 13 / 8);
+            EXPECT_EQ(place.height(), platform::dialogUnitsToPixelsY(c.height));
         }
         EXPECT_TRUE(widget->isVisible());
     }
     // Two samples spelled out: "Goto" at (345, 201) units and the scroll bar.
-    EXPECT_EQ(platform->controlWidget(window, 1022)->geometry(), QRect(517, 326, 37, 17));
-    EXPECT_EQ(platform->controlWidget(window, 1020)->geometry(), QRect(244, 6, 15, 357));
+    EXPECT_EQ(platform->controlWidget(window, 1022)->geometry(), QRect(518, 327, 38, 18));
+    EXPECT_EQ(platform->controlWidget(window, 1020)->geometry(), QRect(245, 7, 15, 358));
     EXPECT_EQ(platform->windowText(window), "Tessarine");
     EXPECT_EQ(platform->comboItems(window, resources::MainControl::formatCombo).front(),
               "  2 colors, 1 bit");

@@ -33,14 +33,14 @@ class QtWindowTest : public QtTest {
 
 TEST_F(QtWindowTest, TemplateOf378By249UnitsGivesClientOfItsPixelSize)
 {
-    // 378 x 1.5 = 567 across; 249 x 1.625 = 404.6, truncated like every dialog unit here.
+    // 378 x 1.5 = 567 across; 249 x 1.625 = 404.6, rounded to 405 like every dialog unit here.
     const WindowHandle w = create(dialog);
     QWidget* client = platform->clientWidget(w);
     ASSERT_NE(client, nullptr);
-    EXPECT_EQ(client->size(), QSize(567, 404));
-    EXPECT_EQ(platform->clientRect(w), (Rect{0, 0, 567, 404}));
+    EXPECT_EQ(client->size(), QSize(567, 405));
+    EXPECT_EQ(platform->clientRect(w), (Rect{0, 0, 567, 405}));
     EXPECT_EQ(platform->surface(w).width(), 567);
-    EXPECT_EQ(platform->surface(w).height(), 404);
+    EXPECT_EQ(platform->surface(w).height(), 405);
     // The layout never changes: the window cannot be resized.
     QWidget* window = platform->windowWidget(w);
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
@@ -53,12 +53,12 @@ TEST_F(QtWindowTest, ControlsSitAtTheirTemplatePlacesInPixels)
         int id;
         QRect expected;
     };
-    // x * 1.5 and y * 1.625, truncated.
+    // x * 1.5 and y * 1.625, rounded to the nearest pixel.
     const Case cases[] = {
-        {1023, QRect(7, 380, 261, 13)}, {1020, QRect(244, 6, 15, 357)},
-        {1007, QRect(285, 47, 37, 17)}, {1030, QRect(10, 11, 156, 89)},
-        {1024, QRect(22, 32, 90, 16)},  {1021, QRect(10, 113, 223, 21)},
-        {1, QRect(450, 16, 75, 22)},
+        {1023, QRect(8, 380, 261, 13)}, {1020, QRect(245, 7, 15, 358)},
+        {1007, QRect(285, 47, 38, 18)}, {1030, QRect(11, 11, 156, 89)},
+        {1024, QRect(23, 33, 90, 16)},  {1021, QRect(11, 114, 224, 21)},
+        {1, QRect(450, 16, 75, 23)},
     };
     for (const Case& c : cases) {
         QWidget* control = platform->controlWidget(w, c.id);
@@ -68,8 +68,8 @@ TEST_F(QtWindowTest, ControlsSitAtTheirTemplatePlacesInPixels)
     }
     // A combo box's template height is its opened list's; its field keeps the style's height.
     QWidget* combo = platform->controlWidget(w, 1003);
-    EXPECT_EQ(combo->pos(), QPoint(271, 260));
-    EXPECT_EQ(combo->width(), 109);
+    EXPECT_EQ(combo->pos(), QPoint(272, 260));
+    EXPECT_EQ(combo->width(), 110);
     EXPECT_LT(combo->height(), 143);
 }
 
@@ -227,10 +227,10 @@ TEST_F(QtWindowTest, MenuBarSitsAboveTheClientAreaOutsideIt)
     QWidget* bar = platform->menuBarWidget(w);
     ASSERT_NE(bar, nullptr);
     QWidget* client = platform->clientWidget(w);
-    EXPECT_EQ(client->size(), QSize(567, 404));
+    EXPECT_EQ(client->size(), QSize(567, 405));
     EXPECT_EQ(client->y(), bar->height());
     EXPECT_EQ(platform->windowWidget(w)->height(), before.height() + bar->height());
-    EXPECT_EQ(platform->clientRect(w), (Rect{0, 0, 567, 404}));
+    EXPECT_EQ(platform->clientRect(w), (Rect{0, 0, 567, 405}));
 
     platform->setMenu(w, platform::noMenu);
     settle();

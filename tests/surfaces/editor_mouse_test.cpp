@@ -32,7 +32,7 @@ class EditorMouseTest : public ::testing::Test {
     Colour cellColour(int row, int column) const { return editor->cell(row, column).colour; }
 
     platform::ScriptedPlatform platform;
-    platform::Surface surface{567, 404, platform::dialogBackground};
+    platform::Surface surface{567, 405, platform::dialogBackground};
     Palette palette;
     std::unique_ptr<Tile> editor;
     std::unique_ptr<PalettePanel> panel;
