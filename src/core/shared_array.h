@@ -27,21 +27,6 @@ public:
         items_.resize(static_cast<std::size_t>(count));
     }
 
-    // Makes the array hold `count` elements made by `make(i)` in index order, each written once;
-    // a count of 0 or less leaves it empty.
-    template <typename Make>
-    void allocate(std::int32_t count, Make make)
-    {
-        release();
-        if (count <= 0) {
-            return;
-        }
-        items_.reserve(roundedCapacity(count));
-        for (std::int32_t i = 0; i < count; ++i) {
-            items_.push_back(make(i));
-        }
-    }
-
     void release()
     {
         std::vector<T>().swap(items_);

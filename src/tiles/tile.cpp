@@ -126,35 +126,29 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
 {
     const std::int32_t rowCount = rows > 0 && columns > 0 ? rows : 0;
     const std::int32_t columnCount = rows > 0 && columns > 0 ? columns : 0;
-    // Every cell is written once, as it is made: this runs for each tile on every move of the
-    // view. The lefts depend on the column only and the tops on the row only, so row 0 computes
-    // the lefts and every later row takes them from it.
-    cells = std::make_unique<Grid<PixelCell>>();
-    cells->resize(0, columnCount);
-    SharedArray<PixelCell>& all = cells->cells();
-    std::int32_t c = 0;
-    std::int32_t t = cellOrigin(y0, cellSpacing, 0, size);
-    std::int32_t b = saturatingAdd(t, size);
-    std::int32_t r = 0;
-    all.allocate(rowCount * columnCount, [&](std::int32_t) {
-        if (c == columnCount) {
-            c = 0;
-            ++r;
-            t = cellOrigin(y0, cellSpacing, r, size);
-            b = saturatingAdd(t, size);
+    cells = std::make_unique<Grid<PixelCell>>(rowCount, columnCount);
+    PixelCell* const all = cells->cells().data();
+
+    // The lefts depend on the column only and the tops on the row only: row 0 computes the lefts
+    // and every later row takes them from it.
+    const std::int32_t firstTop = cellOrigin(y0, cellSpacing, 0, size);
+    const std::int32_t firstBottom = saturatingAdd(firstTop, size);
+    for (std::int32_t c = 0; c < columnCount && rowCount > 0; ++c) {
+        const std::int32_t l = cellOrigin(x0, cellSpacing, c, size);
+        const std::int32_t rt = saturatingAdd(l, size);
+        all[c] =
+            PixelCell{colour, Rect{l, firstTop, rt, firstBottom}, firstTop, firstBottom, l, rt};
+    }
+    for (std::int32_t r = 1; r < rowCount; ++r) {
+        const std::int32_t t = cellOrigin(y0, cellSpacing, r, size);
+        const std::int32_t b = saturatingAdd(t, size);
+        PixelCell* const row = all + r * columnCount;
+        for (std::int32_t c = 0; c < columnCount; ++c) {
+            const std::int32_t l = all[c].left;
+            const std::int32_t rt = all[c].right;
+            row[c] = PixelCell{colour, Rect{l, t, rt, b}, t, b, l, rt};
         }
-        std::int32_t l;
-        std::int32_t rt;
-        if (r == 0) {
-            l = cellOrigin(x0, cellSpacing, c, size);
-            rt = saturatingAdd(l, size);
-        } else {
-            l = all[c].left;
-            rt = all[c].right;
-        }
-        ++c;
-        return PixelCell{colour, Rect{l, t, rt, b}, t, b, l, rt};
-    });
+    }
 
     top = y0;
     left = x0;

@@ -110,7 +110,7 @@ TEST(Decode, TwoBitWorkedExampleAndEncodeBack)
     EXPECT_TRUE(blank.fileModified);
 }
 
-TEST(Decode, OnePlaneBitLightsExactlyTheSpecifiedPixelAndPlane)
+TEST(Decode, OnePlaneBitLightsExactlyItsPixelAndPlane)
 {
     const Palette palette = defaultPalette();
     for (const Layout& layout : layouts()) {
@@ -138,7 +138,7 @@ TEST(Decode, OnePlaneBitLightsExactlyTheSpecifiedPixelAndPlane)
     }
 }
 
-TEST(Encode, OnePixelOfOnePlaneSetsExactlyTheSpecifiedBit)
+TEST(Encode, OnePixelOfOnePlaneSetsExactlyItsBit)
 {
     const Palette palette = defaultPalette();
     for (const Layout& layout : layouts()) {
