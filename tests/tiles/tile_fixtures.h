@@ -8,7 +8,7 @@
 #include "tiles/pixel_cell.h"
 
 #include <cstdint>
-#include <cstring>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -25,10 +25,9 @@ inline Palette defaultPalette()
 inline Document documentWith(const std::vector<std::uint8_t>& bytes)
 {
     Document document;
-    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
-    if (!bytes.empty()) {
-        std::memcpy(block.get(), bytes.data(), bytes.size());
-    }
+    // At least one byte, so the compiler never sees a copy into an empty block.
+    auto block = std::make_unique<std::uint8_t[]>(std::max<std::size_t>(bytes.size(), 1));
+    std::copy(bytes.begin(), bytes.end(), block.get());
     document.rom.replace(std::move(block), static_cast<std::int32_t>(bytes.size()));
     document.fileLoaded = true;
     return document;
