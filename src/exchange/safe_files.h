@@ -8,7 +8,7 @@ namespace tess {
 
 // Writes the whole file or nothing: the bytes go to a fresh file beside `path` that replaces it
 // only once everything is written and closed. On failure the old file (if any) is as it was and no
-// partial file is left. An existing file that is not writable is not replaced.
+// partial file is left. An existing file that is not writable is not replaced; a link stays a link.
 bool writeFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Creates every missing folder of `path` with `mode`. True when `path` is a folder afterwards.
