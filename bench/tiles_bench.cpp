@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "platform/scripted/scripted_platform.h"
 #include "platform/surface.h"
+#include "core/grid.h"
 #include "tiles/codec.h"
 #include "tiles/palette.h"
 #include "tiles/tile.h"
@@ -88,6 +89,14 @@ class PageStepper {
           surface_(surfaceWidth, surfaceHeight, platform::dialogBackground), origins_(viewOrigins())
     {
     }
+    PageStepper(const PageStepper&) = delete;
+    PageStepper& operator=(const PageStepper&) = delete;
+    ~PageStepper()
+    {
+        for (Tile* tile : viewGrid_.cells()) {
+            delete tile;
+        }
+    }
 
     // As the view fills and then draws: every tile deleted, then built and decoded slot by
     // slot, then all drawn.
@@ -114,6 +123,27 @@ class PageStepper {
             slots_[k] = buildAndDecode(k, offset);
             slots_[k]->draw(target());
         }
+        nextPage();
+    }
+
+    // As the view itself does it: the tiles are owned through a Grid<Tile*>, deleted with
+    // delete, made with new, and drawn with drawTileGrid.
+    void fillThenDrawViewGrid()
+    {
+        for (Tile*& tile : viewGrid_.cells()) {
+            delete tile;
+            tile = nullptr;
+        }
+        std::int32_t offset = start_;
+        std::size_t k = 0;
+        for (Tile*& tile : viewGrid_.cells()) {
+            tile = new Tile;
+            tile->build(8, 8, origins_[k].x, origins_[k].y, viewSpacing, 3, palette_[0]);
+            decodeTile(*tile, offset, 16, document_, palette_);
+            ++k;
+            offset += 32;
+        }
+        drawTileGrid(viewGrid_, target());
         nextPage();
     }
 
@@ -161,6 +191,7 @@ class PageStepper {
     platform::Surface surface_;
     std::vector<SlotOrigin> origins_;
     std::array<std::unique_ptr<Tile>, viewSlots> slots_;
+    Grid<Tile*> viewGrid_{viewRows, viewColumns};
     std::int32_t start_ = baseOffset;
     int fillByte_ = 0;
 };
@@ -209,6 +240,12 @@ void BM_PageStep_FillThenDraw(benchmark::State& state)
     pageStepAgainstMemset<&PageStepper::fillThenDraw>(state);
 }
 BENCHMARK(BM_PageStep_FillThenDraw)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageStep_ViewGrid(benchmark::State& state)
+{
+    pageStepAgainstMemset<&PageStepper::fillThenDrawViewGrid>(state);
+}
+BENCHMARK(BM_PageStep_ViewGrid)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_PageStep_DrawAsBuilt(benchmark::State& state)
 {

@@ -41,6 +41,17 @@ public:
         columns_ = columns;
     }
 
+    // Replaces every element: fill(block) writes the rows x columns elements, row-major, straight
+    // into the new block, with no default element written first. Shaped as resize(rows, columns)
+    // shapes it; fill is not called when that leaves no element.
+    template <typename Fill>
+    void assign(std::int32_t rows, std::int32_t columns, Fill&& fill)
+    {
+        const std::int32_t count = rows > 0 && columns > 0 ? rows * columns : 0;
+        cells_.allocateWith(count, [&](T* block, std::int32_t) { fill(block); });
+        columns_ = columns;
+    }
+
     std::int32_t rows() const { return columns_ > 0 ? cells_.size() / columns_ : 0; }
     std::int32_t columns() const { return columns_; }
 

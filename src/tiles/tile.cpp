@@ -1,12 +1,13 @@
 #include "tiles/tile.h"
 
 #include "platform/surface.h"
+#include "tiles/cell_rows.h"
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cmath>
-#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace tess {
 
@@ -42,82 +43,66 @@ std::int32_t saturatingAdd(std::int32_t a, std::int32_t b)
         sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-// Two neighbouring pixels as one 8-byte word in memory order.
-std::uint64_t pixelPair(std::uint32_t first, std::uint32_t second)
-{
-    if constexpr (std::endian::native == std::endian::little) {
-        return first | (std::uint64_t{second} << 32);
-    } else {
-        return second | (std::uint64_t{first} << 32);
+// Cell starts and ends along one axis: start i = cellOrigin(origin, spacing, i, size), end i =
+// start + size. Tiles have a few columns and rows; larger counts use the heap.
+class AxisSpans {
+public:
+    AxisSpans(std::int32_t count, std::int32_t origin, double spacing, std::int32_t size)
+        : count_(count)
+    {
+        if (count > inlineCount) {
+            many_.resize(2 * static_cast<std::size_t>(count));
+            starts_ = many_.data();
+            ends_ = many_.data() + count;
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            starts_[i] = cellOrigin(origin, spacing, i, size);
+            ends_[i] = saturatingAdd(starts_[i], size);
+        }
     }
-}
+    AxisSpans(const AxisSpans&) = delete;
+    AxisSpans& operator=(const AxisSpans&) = delete;
 
-// A view move draws about ten thousand 3 x 3 cells, and a fill call per cell costs more than
-// its nine pixels. This draws a row of cells the way the view's tiles lay them out (3 pixels
-// wide, one top and bottom, each starting where the one before ends, inside the surface across)
-// straight into the pixels, two cells at a time: six pixels are three 8-byte stores per pixel
-// row. The pixels are exactly those the cells' own fills would give. False for any other row,
-// possibly after drawing some of its cells: the caller then draws the whole row cell by cell,
-// which gives the same pixels again and reports the fills that fail.
-bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells, std::int32_t count)
-{
-    if (count <= 0 || surface.released()) {
-        return false;
-    }
-    const int cellTop = rowCells[0].rect.top;
-    const int cellBottom = rowCells[0].rect.bottom;
-    if (cellBottom < cellTop) {
-        return false;
-    }
-    const int top = std::max(cellTop, 0);
-    const int bottom = std::min(cellBottom, surface.height());
-    if (top >= bottom) {
-        return false; // off the surface, or empty: the cell by cell path is cheap enough
-    }
-    const std::ptrdiff_t stride = surface.stride();
-    std::uint32_t* const firstRow = surface.pixels() + top * stride;
-    const std::uint32_t* const endRow = surface.pixels() + bottom * stride;
-    // Cells follow each other 3 pixels apart, so the row lies inside the surface across when
-    // its ends do.
-    int nextLeft = rowCells[0].rect.left;
-    if (nextLeft < 0 || std::int64_t{nextLeft} + 3 * std::int64_t{count} > surface.width()) {
-        return false;
-    }
-    const auto fits = [&](const Rect& rect) {
-        const bool ok = rect.left == nextLeft && rect.right == nextLeft + 3 &&
-                        rect.top == cellTop && rect.bottom == cellBottom;
-        nextLeft += 3;
-        return ok;
-    };
-    std::int32_t c = 0;
-    for (; c + 1 < count; c += 2) {
-        if (!fits(rowCells[c].rect) || !fits(rowCells[c + 1].rect)) {
-            return false;
+    CellSpans spans() const { return CellSpans{starts_, ends_, count_}; }
+
+private:
+    static constexpr std::int32_t inlineCount = 16;
+    std::array<std::int32_t, inlineCount> inlineStarts_;
+    std::array<std::int32_t, inlineCount> inlineEnds_;
+    std::vector<std::int32_t> many_;
+    std::int32_t* starts_ = inlineStarts_.data();
+    std::int32_t* ends_ = inlineEnds_.data();
+    std::int32_t count_;
+};
+
+// Cell grids of destroyed tiles, kept for the next builds on this thread: a page of the view
+// deletes and rebuilds its 150 tiles, and giving their blocks back to the allocator only to ask
+// for them again costs more than writing the cells.
+class SpareGrids {
+public:
+    static constexpr std::size_t maxKept = 256;
+
+    std::unique_ptr<Grid<PixelCell>> take()
+    {
+        if (grids_.empty()) {
+            return std::make_unique<Grid<PixelCell>>();
         }
-        const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
-        const std::uint32_t b = platform::Surface::toPixel(rowCells[c + 1].colour);
-        const std::uint64_t aa = pixelPair(a, a);
-        const std::uint64_t ab = pixelPair(a, b);
-        const std::uint64_t bb = pixelPair(b, b);
-        for (std::uint32_t* row = firstRow + rowCells[c].rect.left; row < endRow; row += stride) {
-            std::memcpy(row, &aa, sizeof aa);
-            std::memcpy(row + 2, &ab, sizeof ab);
-            std::memcpy(row + 4, &bb, sizeof bb);
+        auto grid = std::move(grids_.back());
+        grids_.pop_back();
+        return grid;
+    }
+    void give(std::unique_ptr<Grid<PixelCell>> grid)
+    {
+        if (grid && grids_.size() < maxKept) {
+            grids_.push_back(std::move(grid));
         }
     }
-    if (c < count) {
-        if (!fits(rowCells[c].rect)) {
-            return false;
-        }
-        const std::uint32_t a = platform::Surface::toPixel(rowCells[c].colour);
-        for (std::uint32_t* row = firstRow + rowCells[c].rect.left; row < endRow; row += stride) {
-            row[0] = a;
-            row[1] = a;
-            row[2] = a;
-        }
-    }
-    return true;
-}
+
+private:
+    std::vector<std::unique_ptr<Grid<PixelCell>>> grids_;
+};
+
+thread_local SpareGrids spareGrids;
 
 } // namespace
 
@@ -126,29 +111,16 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
 {
     const std::int32_t rowCount = rows > 0 && columns > 0 ? rows : 0;
     const std::int32_t columnCount = rows > 0 && columns > 0 ? columns : 0;
-    cells = std::make_unique<Grid<PixelCell>>(rowCount, columnCount);
-    PixelCell* const all = cells->cells().data();
-
-    // The lefts depend on the column only and the tops on the row only: row 0 computes the lefts
-    // and every later row takes them from it.
-    const std::int32_t firstTop = cellOrigin(y0, cellSpacing, 0, size);
-    const std::int32_t firstBottom = saturatingAdd(firstTop, size);
-    for (std::int32_t c = 0; c < columnCount && rowCount > 0; ++c) {
-        const std::int32_t l = cellOrigin(x0, cellSpacing, c, size);
-        const std::int32_t rt = saturatingAdd(l, size);
-        all[c] =
-            PixelCell{colour, Rect{l, firstTop, rt, firstBottom}, firstTop, firstBottom, l, rt};
+    // The lefts depend on the column only and the tops on the row only: each is computed once,
+    // and every cell is written once, straight into the new block.
+    const AxisSpans across(columnCount, x0, cellSpacing, size);
+    const AxisSpans down(rowCount, y0, cellSpacing, size);
+    if (!cells) {
+        cells = spareGrids.take();
     }
-    for (std::int32_t r = 1; r < rowCount; ++r) {
-        const std::int32_t t = cellOrigin(y0, cellSpacing, r, size);
-        const std::int32_t b = saturatingAdd(t, size);
-        PixelCell* const row = all + r * columnCount;
-        for (std::int32_t c = 0; c < columnCount; ++c) {
-            const std::int32_t l = all[c].left;
-            const std::int32_t rt = all[c].right;
-            row[c] = PixelCell{colour, Rect{l, t, rt, b}, t, b, l, rt};
-        }
-    }
+    cells->assign(rowCount, columnCount, [&](PixelCell* block) {
+        writeCellBlock(block, across.spans(), down.spans(), colour);
+    });
 
     top = y0;
     left = x0;
@@ -161,7 +133,7 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
 
 void Tile::destroy()
 {
-    cells.reset();
+    spareGrids.give(std::move(cells));
 }
 
 std::int32_t Tile::rows() const

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace tess {
 namespace {
 
@@ -61,6 +64,88 @@ TEST(SharedArray, CopiesAreIndependentValues)
     a = a; // self-assignment keeps the contents
     EXPECT_EQ(a.size(), 2);
     EXPECT_EQ(a[1], 2);
+}
+
+TEST(SharedArray, AllocateWithWritesEveryElementOnceIntoABlockOfTheUsualSize)
+{
+    struct Case {
+        int count;
+        int capacity;
+    };
+    for (const Case& c : {Case{0, 0}, Case{-1, 0}, Case{1, 20}, Case{64, 80}, Case{150, 160}}) {
+        SharedArray<Cell> a;
+        int calls = 0;
+        a.allocateWith(c.count, [&](Cell* block, int n) {
+            ++calls;
+            for (int i = 0; i < n; ++i) {
+                block[i] = Cell{static_cast<std::uint32_t>(i), -i};
+            }
+        });
+        EXPECT_EQ(calls, c.count > 0 ? 1 : 0) << c.count;
+        EXPECT_EQ(a.size(), std::max(c.count, 0)) << c.count;
+        EXPECT_EQ(a.capacity(), c.capacity) << c.count;
+        for (int i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].colour, static_cast<std::uint32_t>(i));
+            EXPECT_EQ(a[i].left, -i);
+        }
+    }
+}
+
+TEST(SharedArray, AllocateWithReusesABlockOfTheSameSizeAndReplacesAnyOther)
+{
+    SharedArray<int> a;
+    a.allocateWith(64, [](int* block, int n) { std::fill(block, block + n, 1); });
+    const int* const first = a.data();
+    a.allocateWith(61, [](int* block, int n) { std::fill(block, block + n, 2); });
+    EXPECT_EQ(a.data(), first);
+    EXPECT_EQ(a.size(), 61);
+    EXPECT_EQ(a[60], 2);
+
+    a.allocateWith(81, [](int* block, int n) { std::fill(block, block + n, 3); });
+    EXPECT_EQ(a.capacity(), 100);
+    EXPECT_EQ(a[80], 3);
+    a.append(4); // the block still grows by 20 after being filled
+    a.append(5);
+    EXPECT_EQ(a.capacity(), 100);
+    EXPECT_EQ(a[82], 5);
+
+    a.allocateWith(0, [](int*, int) { ADD_FAILURE() << "nothing to fill"; });
+    EXPECT_TRUE(a.empty());
+    EXPECT_EQ(a.capacity(), 0);
+}
+
+TEST(SharedArray, MovesLeaveTheSourceEmpty)
+{
+    SharedArray<int> a;
+    a.append(7);
+    SharedArray<int> b = std::move(a);
+    EXPECT_EQ(b.size(), 1);
+    EXPECT_EQ(b[0], 7);
+    EXPECT_EQ(a.size(), 0); // NOLINT(bugprone-use-after-move): moved-from state is defined
+    SharedArray<int> c;
+    c.allocate(30);
+    c = std::move(b);
+    EXPECT_EQ(c.capacity(), 20);
+    EXPECT_EQ(c[0], 7);
+}
+
+TEST(Grid, AssignShapesLikeResizeAndTakesTheFilledCells)
+{
+    Grid<Cell> g(2, 2);
+    g.assign(3, 4, [](Cell* block) {
+        for (int i = 0; i < 12; ++i) {
+            block[i] = Cell{1, i};
+        }
+    });
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(g.columns(), 4);
+    EXPECT_EQ(g.at(2, 1).left, 9);
+
+    bool called = false;
+    g.assign(0, 5, [&](Cell*) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_EQ(g.rows(), 0);
+    EXPECT_EQ(g.columns(), 5);
 }
 
 TEST(Grid, ResizeKeepsTheTopLeftOverlapAndDefaultsTheRest)
