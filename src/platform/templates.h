@@ -83,6 +83,31 @@ struct MenuItemTemplate {
     bool popup = false;
 };
 
+// Builders that keep a menu's data readable item by item.
+inline MenuItemTemplate menuItem(int id, std::string text)
+{
+    MenuItemTemplate m;
+    m.id = id;
+    m.text = std::move(text);
+    return m;
+}
+
+inline MenuItemTemplate menuSeparator()
+{
+    MenuItemTemplate m;
+    m.separator = true;
+    return m;
+}
+
+inline MenuItemTemplate menuPopup(std::string text, std::vector<MenuItemTemplate> items)
+{
+    MenuItemTemplate m;
+    m.text = std::move(text);
+    m.popup = true;
+    m.items = std::move(items);
+    return m;
+}
+
 struct MenuTemplate {
     int id = 0;
     std::vector<MenuItemTemplate> popups; // the menu bar's pop-ups, by index

@@ -10,26 +10,17 @@ namespace {
 
 MenuItemTemplate item(int id, const char* text)
 {
-    MenuItemTemplate m;
-    m.id = id;
-    m.text = text;
-    return m;
+    return platform::menuItem(id, text);
 }
 
 MenuItemTemplate separator()
 {
-    MenuItemTemplate m;
-    m.separator = true;
-    return m;
+    return platform::menuSeparator();
 }
 
 MenuItemTemplate popup(const char* text, std::vector<MenuItemTemplate> items)
 {
-    MenuItemTemplate m;
-    m.text = text;
-    m.popup = true;
-    m.items = std::move(items);
-    return m;
+    return platform::menuPopup(text, std::move(items));
 }
 
 MenuTemplate mainMenu()

@@ -6,38 +6,15 @@
 namespace tess::platform {
 namespace {
 
-MenuItemTemplate item(int id, const char* text)
-{
-    MenuItemTemplate i;
-    i.id = id;
-    i.text = text;
-    return i;
-}
-
-MenuItemTemplate separator()
-{
-    MenuItemTemplate i;
-    i.separator = true;
-    return i;
-}
-
-MenuItemTemplate popup(const char* text, std::vector<MenuItemTemplate> items)
-{
-    MenuItemTemplate i;
-    i.text = text;
-    i.popup = true;
-    i.items = std::move(items);
-    return i;
-}
-
 // File: Open, a separator, a "Recent" sub-menu; Edit: Paste, Clear.
 MenuTemplate sampleMenu()
 {
     MenuTemplate m;
     m.id = 1;
     m.popups = {
-        popup("&File", {item(10, "&Open\tCtrl+O"), separator(), popup("Recent", {item(20, "x")})}),
-        popup("&Edit", {item(11, "&Paste\tCtrl+V"), item(12, "C&lear\tDel")}),
+        menuPopup("&File", {menuItem(10, "&Open\tCtrl+O"), menuSeparator(),
+                            menuPopup("Recent", {menuItem(20, "x")})}),
+        menuPopup("&Edit", {menuItem(11, "&Paste\tCtrl+V"), menuItem(12, "C&lear\tDel")}),
     };
     return m;
 }
