@@ -51,7 +51,7 @@ struct Results {
 
 // A scratch folder under /tmp with the test file; removed with everything in it at the end.
 class Scratch {
-public:
+  public:
     Scratch()
     {
         char pattern[] = "/tmp/tessarine-bench.XXXXXX";
@@ -71,7 +71,7 @@ public:
     bool ok() const { return !folder_.empty(); }
     std::string file(const char* name) const { return folder_ + "/" + name; }
 
-private:
+  private:
     std::string folder_;
 };
 

@@ -5,10 +5,10 @@
 // alternation inside one loop, so that both halves of the ratio see the same machine: other
 // programs share it and move either figure alone by a third or more.
 
+#include "core/grid.h"
 #include "document/document.h"
 #include "platform/scripted/scripted_platform.h"
 #include "platform/surface.h"
-#include "core/grid.h"
 #include "tiles/codec.h"
 #include "tiles/palette.h"
 #include "tiles/tile.h"

@@ -9,7 +9,7 @@ namespace tess {
 // The program's byte string: paths, titles and message texts. An empty string holds nothing at
 // all; text() of it is still a valid empty C text.
 class BString {
-public:
+  public:
     BString() = default;
     BString(const char* text); // NOLINT(google-explicit-constructor): used like a C text
     BString(std::string_view text);
@@ -45,7 +45,7 @@ public:
     static BString fromInt(int value);
     static BString fromLong(long value);
 
-private:
+  private:
     std::string chars_;
 };
 

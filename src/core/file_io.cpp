@@ -94,8 +94,8 @@ bool ReplacingWriter::open(const std::string& path, Options options)
     target_ = *target;
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
-    if (exists && (!S_ISREG(st.st_mode) ||
-                   ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
+    if (exists &&
+        (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0)) {
         return false;
     }
     if (exists) {

@@ -20,7 +20,7 @@ std::string folderOf(const std::string& path);
 // temporary file. A symbolic link is followed to the file it names, so the link stays a link; an
 // existing file keeps its permission bits.
 class ReplacingWriter {
-public:
+  public:
     struct Options {
         // Permission bits of a file that did not exist before.
         mode_t newFileMode = 0600;
@@ -41,7 +41,7 @@ public:
     bool write(const std::uint8_t* bytes, std::size_t length);
     bool commit();
 
-private:
+  private:
     int fd_ = -1;
     Options options_;
     std::string target_;

@@ -7,15 +7,14 @@
 namespace tess {
 
 // A row-major table of plain-data elements; element (row, column) is cells[column + row * columns].
-template <typename T>
-class Grid {
-public:
+template <typename T> class Grid {
+  public:
     class RowRef {
-    public:
+      public:
         RowRef(Grid& grid, std::int32_t row) : grid_(grid), row_(row) {}
         T& operator[](std::int32_t column) { return grid_.at(row_, column); }
 
-    private:
+      private:
         Grid& grid_;
         std::int32_t row_;
     };
@@ -44,8 +43,7 @@ public:
     // Replaces every element: fill(block) writes the rows x columns elements, row-major, straight
     // into the new block, with no default element written first. Shaped as resize(rows, columns)
     // shapes it; fill is not called when that leaves no element.
-    template <typename Fill>
-    void assign(std::int32_t rows, std::int32_t columns, Fill&& fill)
+    template <typename Fill> void assign(std::int32_t rows, std::int32_t columns, Fill&& fill)
     {
         const std::int32_t count = rows > 0 && columns > 0 ? rows * columns : 0;
         cells_.allocateWith(count, [&](T* block, std::int32_t) { fill(block); });
@@ -68,7 +66,7 @@ public:
     SharedArray<T>& cells() { return cells_; }
     const SharedArray<T>& cells() const { return cells_; }
 
-private:
+  private:
     std::int32_t columns_ = 0;
     SharedArray<T> cells_;
 };

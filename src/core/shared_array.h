@@ -11,13 +11,12 @@ namespace tess {
 
 // The program's array of plain-data elements. Copies are independent values; the block grows in
 // steps of 20 slots and every new slot starts as a default element (zero for numbers and pointers).
-template <typename T>
-class SharedArray {
+template <typename T> class SharedArray {
     // Elements are moved and copied as bytes and never destroyed one by one.
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                   "SharedArray holds plain data only");
 
-public:
+  public:
     static constexpr std::int32_t growBy = 20;
 
     SharedArray() = default;
@@ -37,8 +36,7 @@ public:
     // values, or as the bytes of values). A count of 0 or less leaves it empty without calling
     // fill. The block has the slots allocate gives it; a block of that many slots already held
     // is written over rather than replaced.
-    template <typename Fill>
-    void allocateWith(std::int32_t count, Fill&& fill)
+    template <typename Fill> void allocateWith(std::int32_t count, Fill&& fill)
     {
         const std::int32_t slots = count > 0 ? roundedCapacity(count) : 0;
         if (slots == 0 || slots != capacity_) {
@@ -124,7 +122,7 @@ public:
         return growBy * ((count - 1) / growBy + 1);
     }
 
-private:
+  private:
     // Raw storage: operator new gives a block in which plain-data elements may be written
     // directly, with no constructor run first.
     static T* newBlock(std::int32_t slots)

@@ -7,7 +7,7 @@ namespace tess {
 
 // A small growable character buffer; it holds the browser name of the preferences.
 class TextBuffer {
-public:
+  public:
     static constexpr std::int32_t growBy = 64;
 
     TextBuffer() { clear(); }
@@ -25,8 +25,12 @@ public:
     std::int32_t length() const;
     std::int32_t capacity() const { return static_cast<std::int32_t>(chars_.size()); }
 
-private:
-    void clear() { chars_.assign(growBy, '\0'); length_ = 0; }
+  private:
+    void clear()
+    {
+        chars_.assign(growBy, '\0');
+        length_ = 0;
+    }
 
     std::vector<char> chars_;
     std::int32_t length_ = -1;

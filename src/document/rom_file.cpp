@@ -49,7 +49,7 @@ platform::FileDialogRequest fileDialogRequest(unsigned flags)
 
 // Closes the descriptor on every way out.
 class FileHandle {
-public:
+  public:
     explicit FileHandle(int fd) : fd_(fd) {}
     ~FileHandle()
     {
@@ -62,7 +62,7 @@ public:
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
 
-private:
+  private:
     int fd_;
 };
 

@@ -35,7 +35,7 @@ struct BmpImage {
     std::int32_t verticalResolution = bmpResolution;
     std::uint32_t coloursUsed = 0;
     std::uint32_t importantColours = 0;
-    std::int32_t byteCount = 0; // width x rows x 3: the picture's pixel bytes without padding
+    std::int32_t byteCount = 0;       // width x rows x 3: the picture's pixel bytes without padding
     std::vector<std::uint8_t> pixels; // from the data offset on, as far as the file goes
 
     // A record of the given size with every field as written, white pixels for the caller to
@@ -60,7 +60,7 @@ struct BmpImage {
     // Stores the colour as blue, green, red; a pixel outside the stored bytes is left alone.
     void setPixel(std::int32_t x, std::int32_t y, Colour colour);
 
-private:
+  private:
     std::int64_t pixelIndex(std::int32_t x, std::int32_t y) const;
 };
 

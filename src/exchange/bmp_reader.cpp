@@ -16,7 +16,7 @@ namespace {
 
 // Where the reader takes its bytes from: memory or an open file.
 class ByteSource {
-public:
+  public:
     virtual ~ByteSource() = default;
     virtual std::int64_t size() const = 0;
     // Fills `out` with `count` bytes from `offset`; false on a read failure.
@@ -24,7 +24,7 @@ public:
 };
 
 class MemorySource : public ByteSource {
-public:
+  public:
     explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::int64_t size() const override { return static_cast<std::int64_t>(bytes_.size()); }
     bool read(std::int64_t offset, std::uint8_t* out, std::size_t count) override
@@ -35,12 +35,12 @@ public:
         return true;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
 };
 
 class FileSource : public ByteSource {
-public:
+  public:
     FileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
     std::int64_t size() const override { return size_; }
     bool read(std::int64_t offset, std::uint8_t* out, std::size_t count) override
@@ -60,7 +60,7 @@ public:
         return true;
     }
 
-private:
+  private:
     int fd_;
     std::int64_t size_;
 };

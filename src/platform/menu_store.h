@@ -13,7 +13,7 @@ namespace tess::platform {
 // The menus of the program as plain data. Both platform implementations keep their menus here;
 // the desktop shows them and asks for their state each time a pop-up opens.
 class MenuStore {
-public:
+  public:
     struct Item {
         int id = 0;
         std::string text;
@@ -39,7 +39,7 @@ public:
     // The pop-up of a menu bar that holds an item, and its index; noMenu when none does.
     MenuHandle popupHolding(MenuHandle bar, int commandId, int* index) const;
 
-private:
+  private:
     MenuHandle loadPopup(const std::vector<MenuItemTemplate>& items);
     Item* findItemMutable(MenuHandle menu, int commandId);
 

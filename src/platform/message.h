@@ -13,7 +13,7 @@ constexpr MenuHandle noMenu = 0;
 // What a window procedure receives. The fields a kind of message uses are named beside it.
 struct Message {
     enum class Type {
-        InitDialog,    // param
+        InitDialog, // param
         Paint,
         Close,
         Destroy,
@@ -35,9 +35,9 @@ struct Message {
     int control = 0;      // Command, VScroll: the control that sent it, 0 for a menu or accelerator
     int code = 0;         // VScroll: the scroll code
     MenuHandle menu = noMenu; // InitMenuPopup: the pop-up that opens
-    int index = 0;        // InitMenuPopup: its position in its parent
-    bool systemMenu = false; // InitMenuPopup: the window menu
-    int x = 0;            // mouse messages: client coordinates
+    int index = 0;            // InitMenuPopup: its position in its parent
+    bool systemMenu = false;  // InitMenuPopup: the window menu
+    int x = 0;                // mouse messages: client coordinates
     int y = 0;
     std::intptr_t param = 0; // InitDialog: the creation parameter
 
@@ -76,7 +76,7 @@ struct Message {
 
 // Notification codes and scroll codes with their Windows values.
 namespace Notify {
-constexpr int Clicked = 0;         // BN_CLICKED; also a menu item
+constexpr int Clicked = 0; // BN_CLICKED; also a menu item
 constexpr int Accelerator = 1;
 constexpr int SelectionChange = 1; // CBN_SELCHANGE
 } // namespace Notify

@@ -50,7 +50,7 @@ constexpr Colour dialogBackground = 0x00F0F0F0;
 // Everything the program asks of the window system and the operating system. Above this layer
 // nothing knows whether it talks to the desktop or to a test script.
 class Platform {
-public:
+  public:
     Platform() = default;
     Platform(const Platform&) = delete;
     Platform& operator=(const Platform&) = delete;
@@ -99,7 +99,8 @@ public:
     // --- Drawing ---
     // The window's client pixels, valid for the window's life (its device context).
     virtual Surface& surface(WindowHandle window) = 0;
-    // Erases the client area to the dialog background, repaints the controls and delivers Paint now.
+    // Erases the client area to the dialog background, repaints the controls and delivers Paint
+    // now.
     virtual void redrawWindow(WindowHandle window) = 0;
 
     // --- Window properties and placement ---
@@ -144,14 +145,14 @@ public:
     // Starts a program with arguments, no shell in between; false when it could not start.
     virtual bool startProgram(std::string_view program, const std::vector<std::string>& args) = 0;
 
-protected:
+  protected:
     // Accelerator translation shared by both implementations: finds the key's command, lets the
     // pop-up holding it update its state, and sends the command unless the item is grayed.
     // Returns true when the key belonged to the table (handled, even when grayed).
     bool translateAccelerator(WindowHandle window, const AcceleratorTable& table, int key,
                               unsigned modifiers);
 
-private:
+  private:
     MenuStore menus_;
 };
 

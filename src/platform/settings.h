@@ -10,7 +10,7 @@ namespace tess::platform {
 // An open key of the settings store (on Windows a registry key under the current user). Reads
 // give nothing when the value is missing or of the wrong kind.
 class SettingsKey {
-public:
+  public:
     virtual ~SettingsKey() = default;
     virtual std::optional<std::string> readString(std::string_view name) = 0;
     virtual std::optional<std::uint32_t> readNumber(std::string_view name) = 0;

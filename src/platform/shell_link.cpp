@@ -67,7 +67,7 @@ std::string utf16ToUtf8(std::span<const std::uint8_t> bytes)
 
 // Reads little-endian fields from a block, never past its end.
 class ByteReader {
-public:
+  public:
     explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     std::size_t size() const { return bytes_.size(); }
@@ -119,7 +119,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     std::span<const std::uint8_t> bytes_;
 };
 

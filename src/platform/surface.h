@@ -11,7 +11,7 @@ namespace tess::platform {
 // until the surface is erased. Pixels are stored as 0xFFRRGGBB so the desktop can show the memory
 // as it is; tests read them back as colours with colourAt.
 class Surface {
-public:
+  public:
     Surface() = default;
     Surface(int width, int height, Colour background = 0) { resize(width, height, background); }
 
@@ -46,7 +46,7 @@ public:
                    static_cast<std::uint8_t>(pixel));
     }
 
-private:
+  private:
     int width_ = 0;
     int height_ = 0;
     bool released_ = false;

@@ -9,17 +9,25 @@ namespace tess::platform {
 // Resource descriptions: what a dialog template, a menu and an accelerator table hold. The data
 // itself lives in resources/; both platform implementations build their windows from it.
 
-enum class ControlClass { Static, Button, DefaultButton, RadioButton, GroupBox, Edit, ComboBox,
-                          ScrollBar };
+enum class ControlClass {
+    Static,
+    Button,
+    DefaultButton,
+    RadioButton,
+    GroupBox,
+    Edit,
+    ComboBox,
+    ScrollBar
+};
 
 // Style bits the builders act on; the rest of a template's style is carried for the record.
 namespace Style {
 constexpr std::uint32_t TabStop = 0x00010000;
-constexpr std::uint32_t Flat = 0x00008000;         // BS_FLAT
-constexpr std::uint32_t VerticalBar = 0x00000001;  // SBS_VERT
-constexpr std::uint32_t DropDown = 0x00000002;     // CBS_DROPDOWN
-constexpr std::uint32_t Sort = 0x00000100;         // CBS_SORT
-constexpr std::uint32_t VScroll = 0x00200000;      // WS_VSCROLL
+constexpr std::uint32_t Flat = 0x00008000;        // BS_FLAT
+constexpr std::uint32_t VerticalBar = 0x00000001; // SBS_VERT
+constexpr std::uint32_t DropDown = 0x00000002;    // CBS_DROPDOWN
+constexpr std::uint32_t Sort = 0x00000100;        // CBS_SORT
+constexpr std::uint32_t VScroll = 0x00200000;     // WS_VSCROLL
 constexpr std::uint32_t Group = 0x00020000;
 } // namespace Style
 
@@ -71,13 +79,19 @@ struct DialogTemplate {
 // One dialog unit is 1.5 pixels across and 1.625 pixels down (the 6 x 13 base units of an
 // 8-point dialog font), rounded to the nearest pixel as Windows maps dialog rectangles: the main
 // window's 378 x 249 units give a client area of 567 x 405 pixels.
-constexpr int dialogUnitsToPixelsX(int units) { return (units * 3 + 1) / 2; }
-constexpr int dialogUnitsToPixelsY(int units) { return (units * 13 + 4) / 8; }
+constexpr int dialogUnitsToPixelsX(int units)
+{
+    return (units * 3 + 1) / 2;
+}
+constexpr int dialogUnitsToPixelsY(int units)
+{
+    return (units * 13 + 4) / 8;
+}
 static_assert(dialogUnitsToPixelsX(378) == 567 && dialogUnitsToPixelsY(249) == 405);
 
 struct MenuItemTemplate {
-    int id = 0;          // 0 for a separator or a pop-up
-    std::string text;    // "&Open\tCtrl+O"; empty for a separator
+    int id = 0;       // 0 for a separator or a pop-up
+    std::string text; // "&Open\tCtrl+O"; empty for a separator
     bool separator = false;
     std::vector<MenuItemTemplate> items; // a pop-up when not empty or when popup is set
     bool popup = false;

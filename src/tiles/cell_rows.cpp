@@ -83,9 +83,9 @@ void writeCellBlock(PixelCell* block, CellSpans across, CellSpans down, Colour c
         Words{0, 0, -1, 0}, Words{0, 0, 0, 0},  Words{-1, 0, 0, -1},
         Words{0, 0, 0, 0},  Words{0, -1, 0, 0}, Words{-1, 0, 0, 0}};
     static constexpr std::array<Words, groupVectors> bottomMask = {
-        Words{0, 0, 0, 0},  Words{-1, 0, -1, 0}, Words{0, 0, 0, 0},
-        Words{0, -1, 0, -1}, Words{0, 0, 0, 0},  Words{0, 0, -1, 0},
-        Words{-1, 0, 0, 0}, Words{0, 0, 0, -1},  Words{0, -1, 0, 0}};
+        Words{0, 0, 0, 0},   Words{-1, 0, -1, 0}, Words{0, 0, 0, 0},
+        Words{0, -1, 0, -1}, Words{0, 0, 0, 0},   Words{0, 0, -1, 0},
+        Words{-1, 0, 0, 0},  Words{0, 0, 0, -1},  Words{0, -1, 0, 0}};
 
     auto* out = reinterpret_cast<unsigned char*>(block);
     for (std::int32_t row = 0; row < down.count; ++row) {
@@ -152,12 +152,10 @@ bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells, std:
             p[c] = static_cast<std::int32_t>(
                 platform::Surface::toPixel(rowCells[first + static_cast<std::int32_t>(c)].colour));
         }
-        const std::array<Words, 6> line = {Words{p[0], p[0], p[0], p[1]},
-                                           Words{p[1], p[1], p[2], p[2]},
-                                           Words{p[2], p[3], p[3], p[3]},
-                                           Words{p[4], p[4], p[4], p[5]},
-                                           Words{p[5], p[5], p[6], p[6]},
-                                           Words{p[6], p[7], p[7], p[7]}};
+        const std::array<Words, 6> line = {
+            Words{p[0], p[0], p[0], p[1]}, Words{p[1], p[1], p[2], p[2]},
+            Words{p[2], p[3], p[3], p[3]}, Words{p[4], p[4], p[4], p[5]},
+            Words{p[5], p[5], p[6], p[6]}, Words{p[6], p[7], p[7], p[7]}};
         std::uint32_t* row = firstRow + 3 * first;
         for (int y = 0; y < pixelRows; ++y, row += stride) {
             std::memcpy(row, line.data(), sizeof line);

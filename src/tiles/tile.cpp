@@ -46,7 +46,7 @@ std::int32_t saturatingAdd(std::int32_t a, std::int32_t b)
 // Cell starts and ends along one axis: start i = cellOrigin(origin, spacing, i, size), end i =
 // start + size. Tiles have a few columns and rows; larger counts use the heap.
 class AxisSpans {
-public:
+  public:
     AxisSpans(std::int32_t count, std::int32_t origin, double spacing, std::int32_t size)
         : count_(count)
     {
@@ -65,7 +65,7 @@ public:
 
     CellSpans spans() const { return CellSpans{starts_, ends_, count_}; }
 
-private:
+  private:
     static constexpr std::int32_t inlineCount = 16;
     std::array<std::int32_t, inlineCount> inlineStarts_;
     std::array<std::int32_t, inlineCount> inlineEnds_;
@@ -79,7 +79,7 @@ private:
 // deletes and rebuilds its 150 tiles, and giving their blocks back to the allocator only to ask
 // for them again costs more than writing the cells.
 class SpareGrids {
-public:
+  public:
     static constexpr std::size_t maxKept = 256;
 
     std::unique_ptr<Grid<PixelCell>> take()
@@ -98,7 +98,7 @@ public:
         }
     }
 
-private:
+  private:
     std::vector<std::unique_ptr<Grid<PixelCell>>> grids_;
 };
 

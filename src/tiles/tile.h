@@ -11,7 +11,7 @@ namespace tess {
 // A grid of cells laid out at a screen position, with the file offsets it was decoded from. The
 // tile view's tiles, the zoomed editor and the layout canvas's tiles are all Tiles.
 class Tile {
-public:
+  public:
     struct CellPosition {
         std::int32_t row = -1;
         std::int32_t column = -1;

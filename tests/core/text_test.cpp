@@ -28,9 +28,9 @@ TEST(BString, CompareWalksUnsignedBytes)
         const char* b;
         int expected;
     };
-    for (const Case& c : {Case{"a", "b", -1}, Case{"b", "a", 1}, Case{"ab", "a", 1},
-                          Case{"a", "ab", -1}, Case{"", "", 0}, Case{"\xE4", "z", 1},
-                          Case{"same", "same", 0}}) {
+    for (const Case& c :
+         {Case{"a", "b", -1}, Case{"b", "a", 1}, Case{"ab", "a", 1}, Case{"a", "ab", -1},
+          Case{"", "", 0}, Case{"\xE4", "z", 1}, Case{"same", "same", 0}}) {
         EXPECT_EQ(BString(c.a).compare(c.b), c.expected) << c.a << " vs " << c.b;
     }
     EXPECT_EQ(BString().compare(""), 0);

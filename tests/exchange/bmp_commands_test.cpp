@@ -8,13 +8,13 @@
 namespace tess {
 namespace {
 
+using platform::MessageIcon;
 using platform::FileDialogFlag::FileMustExist;
 using platform::FileDialogFlag::HideReadOnly;
 using platform::FileDialogFlag::OverwritePrompt;
-using platform::MessageIcon;
 
 class BmpCommands : public ::testing::Test, protected test::ExchangeFixture {
-protected:
+  protected:
     BmpCommands()
     {
         // The editor tile: 15-pixel cells, 1.07 apart, at (10, 10).
@@ -38,11 +38,16 @@ protected:
 TEST(BmpExtension, TheLastFourCharactersDecide)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"tiles", "tiles.bmp"},           {"tiles.BMP", "tiles.BMP"},
-        {"tiles.bmp", "tiles.bmp"},       {"tiles.bMp", "tiles.bMp"},
-        {"tiles.txt", "tiles.txt.bmp"},   {"tiles.bm", "tiles.bm.bmp"},
-        {"/a/b.bmp/c", "/a/b.bmp/c.bmp"}, {".BMP", ".BMP"},
-        {"BMP", "BMP.bmp"},               {"", ".bmp"},
+        {"tiles", "tiles.bmp"},
+        {"tiles.BMP", "tiles.BMP"},
+        {"tiles.bmp", "tiles.bmp"},
+        {"tiles.bMp", "tiles.bMp"},
+        {"tiles.txt", "tiles.txt.bmp"},
+        {"tiles.bm", "tiles.bm.bmp"},
+        {"/a/b.bmp/c", "/a/b.bmp/c.bmp"},
+        {".BMP", ".BMP"},
+        {"BMP", "BMP.bmp"},
+        {"", ".bmp"},
     };
     for (const auto& [chosen, written] : cases) {
         EXPECT_EQ(withBmpExtension(chosen), written) << chosen;
@@ -154,8 +159,7 @@ TEST_F(BmpCommands, AFileThatIsNotTakenIsReportedAndTheTileStays)
     }
     // The 8-bit file wrote its header dump to the error log in the data folder.
     EXPECT_EQ(platform.errorLogPath(), platform.systemDir + "/errorlog.txt");
-    EXPECT_NE(test::readText(platform.errorLogPath()).find("Bits per pixel: 8"),
-              std::string::npos);
+    EXPECT_NE(test::readText(platform.errorLogPath()).find("Bits per pixel: 8"), std::string::npos);
 }
 
 } // namespace

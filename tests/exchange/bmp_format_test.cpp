@@ -22,8 +22,8 @@ BmpImage gradient(std::int32_t width, std::int32_t height)
     BmpImage image = *BmpImage::forWriting(width, height);
     for (std::int32_t y = 0; y < height; ++y) {
         for (std::int32_t x = 0; x < width; ++x) {
-            image.setPixel(x, y, rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                     0x80));
+            image.setPixel(x, y,
+                           rgb(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 0x80));
         }
     }
     return image;
@@ -42,9 +42,9 @@ TEST(BmpWrite, LaysOutTheHeaderOfAnEightByEightPicture)
     const auto bytes = readBytes(dir.file("a.bmp"));
     ASSERT_EQ(bytes.size(), 246u);
     const std::vector<std::uint8_t> header = {
-        'B', 'M', 246, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 8, 0, 0, 0, 8, 0, 0, 0, 1,
-        0, 24, 0, 0, 0, 0, 0, 192, 0, 0, 0, 0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0, 0, 0, 0, 0, 0, 0,
-        0, 0};
+        'B', 'M', 246,  0,    0, 0, 0,    0,    0, 0, 54, 0, 0, 0, 40, 0, 0,   0,
+        8,   0,   0,    0,    8, 0, 0,    0,    1, 0, 24, 0, 0, 0, 0,  0, 192, 0,
+        0,   0,   0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0, 0,  0, 0, 0, 0,  0, 0,   0};
     EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 54), header);
     // Bottom row first, blue, green, red: pixel (0, 0) then (1, 0).
     EXPECT_EQ(bytes[54], 0x80);
@@ -77,8 +77,8 @@ TEST(BmpWrite, SizesFollowTheRowCount)
 
 TEST(BmpWrite, WrittenFilesReadBackExactly)
 {
-    for (const auto& [width, height] : {std::pair{8, 8}, std::pair{8, 12}, std::pair{3, 5},
-                                        std::pair{5, 1}, std::pair{1, 7}}) {
+    for (const auto& [width, height] :
+         {std::pair{8, 8}, std::pair{8, 12}, std::pair{3, 5}, std::pair{5, 1}, std::pair{1, 7}}) {
         TempDir dir;
         const BmpImage original = gradient(width, height);
         ASSERT_TRUE(writeBmp(original, dir.file("a.bmp")));
@@ -147,8 +147,8 @@ TEST(BmpWrite, AWriteThatFailsHalfWayLeavesNoPartialFile)
 TEST(BmpRead, PixelsAreAddressedFromTheBottomLeft)
 {
     // Two rows of two pixels, bottom row first, each row padded to 8 bytes.
-    const std::vector<std::uint8_t> data = {0, 0, 255, 0, 255, 0, 0, 0, //
-                                            255, 0, 0, 10, 20, 30, 0, 0};
+    const std::vector<std::uint8_t> data = {0,   0, 255, 0,  255, 0,  0, 0, //
+                                            255, 0, 0,   10, 20,  30, 0, 0};
     BmpHolder holder;
     ASSERT_EQ(readBmpBytes(holder, bmpBytes(2, 2, data)), BmpReadStatus::Ok);
     EXPECT_EQ(holder->pixel(0, 0), 0x000000FFu); // red
@@ -232,9 +232,9 @@ TEST(BmpRead, ASmallFileClaimingAHugePictureCostsOnlyItsOwnBytes)
 {
     // 8 x 10,000,000 pixels would be 240 MB; the file holds 192 pixel bytes.
     BmpHolder holder;
-    ASSERT_EQ(readBmpFile(holder, test::exchangeFixture("malformed", "huge_claim_small_file.bmp"),
-                          ""),
-              BmpReadStatus::Ok);
+    ASSERT_EQ(
+        readBmpFile(holder, test::exchangeFixture("malformed", "huge_claim_small_file.bmp"), ""),
+        BmpReadStatus::Ok);
     EXPECT_EQ(holder->rows(), 10'000'000);
     EXPECT_EQ(holder->byteCount, 240'000'000);
     EXPECT_LE(holder->pixels.capacity(), 192u);

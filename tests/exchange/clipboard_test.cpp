@@ -16,7 +16,7 @@ using platform::Cursor;
 using platform::MessageIcon;
 
 class Clipboard : public ::testing::Test, protected test::ExchangeFixture {
-protected:
+  protected:
     Clipboard()
     {
         tile.build(8, 8, 10, 10, 1.07, 15, palette[0]);

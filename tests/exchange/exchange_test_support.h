@@ -86,7 +86,7 @@ inline std::vector<std::uint8_t> bmpBytes(std::int32_t width, std::int32_t heigh
 
 // While it lives, no file can grow past `bytes`: a write beyond fails half-way, as on a full disk.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes)
     {
         ::getrlimit(RLIMIT_FSIZE, &saved_);
@@ -103,7 +103,7 @@ public:
     FileSizeLimit(const FileSizeLimit&) = delete;
     FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
-private:
+  private:
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };

@@ -10,11 +10,11 @@ namespace tess {
 namespace {
 
 using test::buildTile;
-using test::tileColours;
 using test::TempDir;
+using test::tileColours;
 
 class TileBmp : public ::testing::Test {
-protected:
+  protected:
     // Palette entries 0..15 spread over a tile so every cell's colour tells where it came from.
     Colour entryAt(std::int32_t r, std::int32_t c) const { return palette[(r * 3 + c) % 16]; }
 
@@ -151,8 +151,8 @@ TEST_F(TileBmp, AnImportFromAnotherToolsFileKeepsItsOrientation)
     // ImageMagick's 3 x 2 file: top row red, green, blue over three dark greys.
     Tile tile;
     buildTile(tile, 2, 3, [](auto, auto) { return Colour{0x123456}; });
-    ASSERT_TRUE(importBmp(tile, test::exchangeFixture("standard", "magick_3x2_v5.bmp"), 16,
-                          palette, log()));
+    ASSERT_TRUE(importBmp(tile, test::exchangeFixture("standard", "magick_3x2_v5.bmp"), 16, palette,
+                          log()));
     EXPECT_EQ(tile.cell(0, 0).colour, palette[5]);  // red
     EXPECT_EQ(tile.cell(0, 1).colour, palette[11]); // green
     EXPECT_EQ(tile.cell(0, 2).colour, palette[13]); // blue

@@ -28,9 +28,9 @@ TEST(Surface, EmptyAndOffSurfaceFillsSucceedWithoutPaintingButInvertedOnesFail)
         Rect rect;
         bool result;
     };
-    for (const Case& c : {Case{{4, 4, 4, 9}, true}, Case{{20, 20, 30, 30}, true},
-                          Case{{-9, -9, -1, -1}, true}, Case{{5, 5, 4, 9}, false},
-                          Case{{5, 5, 9, 4}, false}}) {
+    for (const Case& c :
+         {Case{{4, 4, 4, 9}, true}, Case{{20, 20, 30, 30}, true}, Case{{-9, -9, -1, -1}, true},
+          Case{{5, 5, 4, 9}, false}, Case{{5, 5, 9, 4}, false}}) {
         Surface s(10, 8, blue);
         EXPECT_EQ(s.fillRect(c.rect, red), c.result)
             << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;

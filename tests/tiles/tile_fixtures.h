@@ -7,8 +7,8 @@
 #include "tiles/palette.h"
 #include "tiles/pixel_cell.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 

@@ -15,7 +15,7 @@ ScriptedPlatform::Window& missingWindow()
 }
 
 class ScriptedSettingsKey : public SettingsKey {
-public:
+  public:
     ScriptedSettingsKey(std::map<std::string, ScriptedPlatform::StoredValue>& values,
                         const bool& flushFails)
         : values_(values), flushFails_(flushFails)
@@ -53,7 +53,7 @@ public:
     }
     bool flush() override { return !flushFails_; }
 
-private:
+  private:
     std::map<std::string, ScriptedPlatform::StoredValue>& values_;
     const bool& flushFails_;
 };
@@ -441,7 +441,7 @@ void ScriptedPlatform::scrollSetPosition(WindowHandle handle, int id, int positi
 {
     auto& c = control(handle, id);
     // Like a scroll bar, the position is clipped to the range.
-    c.scrollPos = position < c.scrollMin ? c.scrollMin
+    c.scrollPos = position < c.scrollMin   ? c.scrollMin
                   : position > c.scrollMax ? c.scrollMax
                                            : position;
 }

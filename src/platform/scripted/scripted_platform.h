@@ -11,7 +11,7 @@ namespace tess::platform {
 // The test implementation: records every request of the program and answers from a script.
 // Windows are plain records with their controls' state and a Surface of the client's size.
 class ScriptedPlatform : public Platform {
-public:
+  public:
     struct MessageBoxCall {
         WindowHandle owner;
         std::string text;
@@ -48,8 +48,8 @@ public:
         int iconId = 0;
         MenuHandle menu = noMenu;
         Surface surface;
-        Rect rect;       // screen rectangle, frame included
-        Rect normal;     // restored rectangle
+        Rect rect;   // screen rectangle, frame included
+        Rect normal; // restored rectangle
         int focus = -1;
         std::map<int, ControlState> controls;
         int redraws = 0;
@@ -60,9 +60,9 @@ public:
     ScriptedPlatform();
 
     // --- the script ---
-    std::deque<DialogResult> messageBoxAnswers; // empty: the first button (Ok or Yes)
+    std::deque<DialogResult> messageBoxAnswers;               // empty: the first button (Ok or Yes)
     std::deque<std::optional<std::string>> fileDialogAnswers; // empty: cancelled
-    std::deque<ModalScript> modalScripts; // empty: the dialog is closed with 0
+    std::deque<ModalScript> modalScripts;                     // empty: the dialog is closed with 0
     // Acts while runMessageLoop runs, as a user would between start-up and the end of the loop;
     // runs once, then the loop drains what was posted.
     ModalScript loopScript;
@@ -72,7 +72,7 @@ public:
     bool settingsFlushFails = false;  // keys open, but what is written never becomes durable
     std::vector<std::string> extraWindowClasses;
     std::string programDir = "/opt/tessarine/";
-    std::string systemDir; // default: $XDG_DATA_HOME/tessarine
+    std::string systemDir;                          // default: $XDG_DATA_HOME/tessarine
     const AcceleratorTable* accelerators = nullptr; // the table pressKey translates with
 
     // --- what the program asked ---
@@ -148,7 +148,7 @@ public:
     std::unique_ptr<SettingsKey> openSettingsKey(std::string_view path, bool create) override;
     bool startProgram(std::string_view program, const std::vector<std::string>& args) override;
 
-private:
+  private:
     WindowHandle makeWindow(const DialogTemplate& dialog, WindowHandle owner,
                             WindowProcedure procedure, bool modal);
     ControlState& control(WindowHandle window, int id);
