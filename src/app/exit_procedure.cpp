@@ -15,7 +15,7 @@ bool confirmExit(Application& app, platform::WindowHandle window)
     }
     MainWindowState& m = app.main;
     if (app.document.fileLoaded) {
-        m.deleteViewTiles();
+        m.view.release();
     }
     m.editor.reset();
     m.palettePanel.reset();

@@ -1,25 +1,151 @@
 #include "app/file_commands.h"
 
 #include "app/application.h"
+#include "app/header_dialog.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "app/view_commands.h"
+#include "document/rom_file.h"
+#include "resources/resource_ids.h"
 
 namespace tess {
+
+namespace {
+
+using platform::DialogResult;
+using platform::MessageButtons;
+using platform::MessageIcon;
+
+constexpr const char* programTitle = "Tessarine";
+constexpr const char* emptyStatus = "Offset:\t\tBytes:";
+
+bool askYesNo(Application& app, platform::WindowHandle owner, const char* question)
+{
+    return app.platform.messageBox(owner, question, "Notice:", MessageButtons::YesNo,
+                                   MessageIcon::Question) == DialogResult::Yes;
+}
+
+void showTitle(Application& app)
+{
+    app.platform.setWindowText(app.main.window, windowTitleFor(app.document.currentFileName));
+}
+
+} // namespace
 
 BString windowTitleFor(const BString& fileName)
 {
     return "[" + fileName + "] - Tessarine";
 }
 
-// The file commands arrive with their own issue; until then their identifiers reach these
-// handlers, which do nothing.
-void openCommand(Application& /*app*/) {}
-void openRecentFileCommand(Application& /*app*/, int /*slot*/) {}
-void revertCommand(Application& /*app*/) {}
-void closeCommand(Application& /*app*/) {}
-void saveCommand(Application& /*app*/) {}
-void saveAsCommand(Application& /*app*/) {}
+void presentOpenedFile(Application& app)
+{
+    addRecentFile(app, app.main.window);
+    app.document.fileModified = false;
+    showTitle(app);
+    app.document.fileLoaded = true;
+    if (runHeaderLengthDialog(app) == 0) {
+        return;
+    }
+    presentFileInWindow(app);
+}
 
-// The header-length question and the filling of the view come with the tile view. Until then an
-// opened file is loaded and named in the title, and the window shows no tiles of it.
-void presentOpenedFile(Application& /*app*/) {}
+void openCommand(Application& app)
+{
+    const OpenResult opened = promptAndOpenFile(app.document, app.platform);
+    // A file that failed to load changes nothing: the open file stays as it was, with its
+    // title, view and edits (the load has said why).
+    if (opened.result == 0 || !opened.loaded) {
+        return;
+    }
+    presentOpenedFile(app);
+}
+
+void openRecentFileCommand(Application& app, int slot)
+{
+    Preferences& prefs = app.preferences;
+    if (slot < 1 || slot > prefs.recentFileCount) {
+        return;
+    }
+    const std::string path = prefs.recentFiles[static_cast<std::size_t>(slot - 1)];
+    if (!fileExists(path)) {
+        removeRecentFile(app, app.main.window, slot);
+        return;
+    }
+    if (app.document.fileModified &&
+        !askYesNo(app, app.main.window,
+                  "You have not saved your changes! Discard them and open anyway?")) {
+        return;
+    }
+    if (!loadFile(app.document, app.platform, path)) {
+        return;
+    }
+    app.document.currentFileName = path;
+    presentOpenedFile(app);
+}
+
+void revertCommand(Application& app)
+{
+    Document& d = app.document;
+    // Copied first: the load must not read the name it may replace.
+    const BString name = d.currentFileName;
+    if (!loadFile(d, app.platform, name.str())) {
+        // A vanished or unreadable file cannot replace the edits: they stay, still unsaved.
+        app.platform.messageBox(app.main.window,
+                                "The file could not be read again; your changes are kept.",
+                                "Revert error:", MessageButtons::Ok, MessageIcon::Error);
+        return;
+    }
+    d.fileModified = false;
+    showTitle(app);
+    d.fileLoaded = true;
+    presentFileInWindow(app);
+}
+
+bool closeDocument(Application& app)
+{
+    Document& d = app.document;
+    if (d.fileModified &&
+        !askYesNo(app, platform::noWindow,
+                  "You have not saved your changes! Discard them and create new file anyway?")) {
+        return false;
+    }
+    d.fileModified = false;
+    d.fileLoaded = false;
+    d.currentFileName = BString();
+    d.rom.clear();
+    return true;
+}
+
+void closeCommand(Application& app)
+{
+    if (!closeDocument(app)) {
+        return;
+    }
+    platform::Platform& p = app.platform;
+    p.setWindowText(app.main.window, programTitle);
+    p.setControlText(app.main.window, resources::MainControl::status, emptyStatus);
+    p.redrawWindow(app.main.window);
+    drawEditor(app);
+    drawPalettePanel(app);
+}
+
+void saveCommand(Application& app)
+{
+    const SaveResult saved = saveFile(app.document, app.platform);
+    // Only bytes that reached the disk count as saved; a failed write keeps the edits marked.
+    if (saved.written) {
+        app.document.fileModified = false;
+    }
+}
+
+void saveAsCommand(Application& app)
+{
+    const SaveResult saved = saveFileAs(app.document, app.platform);
+    if (saved.result == 0 || !saved.written) {
+        return;
+    }
+    showTitle(app);
+    app.document.fileModified = false;
+}
 
 } // namespace tess

@@ -18,6 +18,10 @@ void closeCommand(Application& app);
 void saveCommand(Application& app);
 void saveAsCommand(Application& app);
 
+// Asks about unsaved changes (without an owner window), then empties the document. False when the
+// user kept the file.
+bool closeDocument(Application& app);
+
 // Shows a file that has just been opened: asks its header length and fills the editor, the
 // palette panel and the view (also for the file named on the command line).
 void presentOpenedFile(Application& app);

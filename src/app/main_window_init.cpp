@@ -37,9 +37,10 @@ void layoutMainWindow(Application& app)
     m.viewLeft = m.clientRect.left + 7;
     m.viewTop = m.clientRect.top + 7;
     // The view's width (24 pixels per tile row at 3-pixel cells) and the scroll bar's room.
-    m.editorLeft =
-        static_cast<std::int32_t>(m.viewColumns * 24 * 1.07 * m.cellSpacing + m.viewLeft + 75);
+    m.editorLeft = static_cast<std::int32_t>(m.view.columns() * 24 * 1.07 * m.view.cellSpacing() +
+                                             m.viewLeft + 75);
     m.editorTop = m.viewTop;
+    m.view.setOrigin(m.viewLeft, m.viewTop);
     m.paletteLeft = m.clientRect.right - 70;
     m.paletteTop = m.clientRect.top + 7;
 }
@@ -67,8 +68,8 @@ void initMainWindow(Application& app, platform::WindowHandle window)
     if (const platform::IconResource* icon = resources::iconResource(resources::iconId)) {
         p.setWindowIcon(window, *icon);
     }
-    m.selected = {-1, -1};
-    m.previous = {-1, -1};
+    m.view.selected = {-1, -1};
+    m.view.previous = {-1, -1};
 
     resetRecentFiles(app.preferences);
     countInstances(app);
@@ -98,9 +99,6 @@ void initMainWindow(Application& app, platform::WindowHandle window)
         return;
     }
     // Start-up opened a file named on the command line.
-    addRecentFile(app, window);
-    app.document.fileModified = false;
-    p.setWindowText(window, windowTitleFor(app.document.currentFileName));
     presentOpenedFile(app);
 }
 

@@ -24,7 +24,7 @@ void paintMainWindow(Application& app)
     drawEditor(app);
     drawPalettePanel(app);
     if (app.canDraw() && app.document.fileLoaded) {
-        drawTileGrid(app.main.viewGrid, app.mainTarget());
+        app.main.view.draw(app.mainTarget());
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/surface.h"
 #include "surfaces/editor_mouse.h"
 #include "surfaces/palette_panel.h"
+#include "surfaces/tile_view.h"
 #include "tiles/tile.h"
 #include "tiles/tile_format.h"
 #include "tiles/view_paging.h"
@@ -21,10 +22,6 @@ struct MainWindowState {
     MainWindowState() = default;
     MainWindowState(const MainWindowState&) = delete;
     MainWindowState& operator=(const MainWindowState&) = delete;
-    ~MainWindowState() { deleteViewTiles(); }
-
-    // Deletes every tile of the view and empties its slots.
-    void deleteViewTiles();
 
     platform::WindowHandle window = platform::noWindow;
     // The window's pixels, kept from initialisation until the exit goes ahead (its device
@@ -39,9 +36,6 @@ struct MainWindowState {
     std::int32_t paletteLeft = 0;
     std::int32_t paletteTop = 0;
 
-    std::int32_t viewRows = 15;
-    std::int32_t viewColumns = 10;
-    double cellSpacing = 1.04;
     std::int32_t tileSizeIndex = 0;
     // The last valid selection of the format combo: an edited combo text reports no selection,
     // and the tables must never be looked up with that.
@@ -49,13 +43,10 @@ struct MainWindowState {
     SharedArray<std::int32_t> formatColourCounts;
     SharedArray<TileDimensions> tileSizeDimensions;
 
-    // The view's tiles; each slot owns the tile it holds.
-    Grid<Tile*> viewGrid{15, 10};
+    // The tile view over the file: its shape, its tiles and the selection.
+    TileView view;
     std::unique_ptr<Tile> editor;
     std::unique_ptr<PalettePanel> palettePanel;
-
-    Selection selected;
-    Selection previous;
     PaintingState painting;
 };
 

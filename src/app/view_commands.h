@@ -1,11 +1,22 @@
 #pragma once
 
+#include "surfaces/tile_view.h"
+
 namespace tess {
 
 struct Application;
 
+// What the view decodes from now: the document, the palette, the current format and tile size.
+ViewSource viewSource(Application& app);
+// The main window's status line.
+StatusLine statusLine(Application& app);
+
+// Shows the file in the window: a blank editor of the tile size, the palette panel of the format,
+// the view from baseOffset with the scroll bar at its start, and tile (0, 0) selected.
+void presentFileInWindow(Application& app);
+
 // The tile view's part of the main window: scrolling, selecting and moving tiles between the view
-// and the editor, the cursor and page keys, jumping and the offset mode.
+// and the editor, the cursor and page keys.
 void scrollView(Application& app, int code);
 // A left press on the view area that no editor cell took (only while a file is open).
 void selectViewTileAt(Application& app, int x, int y);

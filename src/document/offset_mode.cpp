@@ -40,6 +40,19 @@ std::int32_t addressToOffset(OffsetMode mode, std::int32_t snesHeaderSize, std::
     return wrappingAdd(number, snesHeaderSize, -modeBase(mode));
 }
 
+std::int64_t addressToOffsetWide(OffsetMode mode, std::int32_t snesHeaderSize, std::int64_t number)
+{
+    if (!isSnesMode(mode)) {
+        return number;
+    }
+    return number + snesHeaderSize - modeBase(mode);
+}
+
+std::int64_t addressToOffsetWide(const Document& document, std::int64_t number)
+{
+    return addressToOffsetWide(document.offsetMode, document.snesHeaderSize, number);
+}
+
 std::int32_t offsetToAddress(OffsetMode mode, std::int32_t snesHeaderSize, std::int32_t offset)
 {
     if (!isSnesMode(mode)) {

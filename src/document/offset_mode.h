@@ -17,6 +17,11 @@ std::int32_t addressToOffset(OffsetMode mode, std::int32_t snesHeaderSize, std::
 // The address shown for a file offset in `mode`.
 std::int32_t offsetToAddress(OffsetMode mode, std::int32_t snesHeaderSize, std::int32_t offset);
 
+// The file offset a typed number names, in 64 bits: no typed number or header size wraps it round
+// into the file, so the caller's check against 0 .. file size is always right.
+std::int64_t addressToOffsetWide(OffsetMode mode, std::int32_t snesHeaderSize, std::int64_t number);
+std::int64_t addressToOffsetWide(const Document& document, std::int64_t number);
+
 // The same, with the document's current mode and header size.
 std::int32_t addressToOffset(const Document& document, std::int32_t number);
 std::int32_t offsetToAddress(const Document& document, std::int32_t offset);

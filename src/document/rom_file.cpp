@@ -189,23 +189,29 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     return true;
 }
 
-int openFileWithPrompt(Document& document, Platform& platform)
+OpenResult promptAndOpenFile(Document& document, Platform& platform)
 {
     if (document.fileModified &&
         platform.messageBox(platform::noWindow, discardQuestion, noticeCaption,
                             platform::MessageButtons::YesNo,
                             platform::MessageIcon::Question) != platform::DialogResult::Yes) {
-        return 0;
+        return {0, false};
     }
     const auto chosen = platform.openFileDialog(fileDialogRequest(
         platform::FileDialogFlag::CreatePrompt | platform::FileDialogFlag::HideReadOnly));
     if (!chosen) {
-        return 0;
+        return {0, false};
     }
-    if (loadFile(document, platform, *chosen)) {
+    const bool loaded = loadFile(document, platform, *chosen);
+    if (loaded) {
         document.currentFileName = *chosen;
     }
-    return 1;
+    return {1, loaded};
+}
+
+int openFileWithPrompt(Document& document, Platform& platform)
+{
+    return promptAndOpenFile(document, platform).result;
 }
 
 SaveResult saveFileAs(Document& document, Platform& platform)

@@ -29,6 +29,14 @@ bool loadFile(Document& document, platform::Platform& platform, const BString& p
 // cancelled the dialog), 1 when the user picked a file, whether or not it loaded.
 int openFileWithPrompt(Document& document, platform::Platform& platform);
 
+// The same, telling also whether the chosen file was loaded (`result` 1 with `loaded` false: its
+// load failed, with the message shown, and the buffer and name are as they were).
+struct OpenResult {
+    int result = 0;
+    bool loaded = false;
+};
+OpenResult promptAndOpenFile(Document& document, platform::Platform& platform);
+
 // Asks for a name and writes the buffer there; the chosen name becomes `currentFileName` only when
 // the write succeeded.
 SaveResult saveFileAs(Document& document, platform::Platform& platform);

@@ -75,35 +75,6 @@ class AxisSpans {
     std::int32_t count_;
 };
 
-// Cell grids of destroyed tiles, kept for the next builds on this thread: a page of the view
-// deletes and rebuilds its 150 tiles, and giving their blocks back to the allocator only to ask
-// for them again costs more than writing the cells.
-class SpareGrids {
-  public:
-    static constexpr std::size_t maxKept = 256;
-
-    std::unique_ptr<Grid<PixelCell>> take()
-    {
-        if (grids_.empty()) {
-            return std::make_unique<Grid<PixelCell>>();
-        }
-        auto grid = std::move(grids_.back());
-        grids_.pop_back();
-        return grid;
-    }
-    void give(std::unique_ptr<Grid<PixelCell>> grid)
-    {
-        if (grid && grids_.size() < maxKept) {
-            grids_.push_back(std::move(grid));
-        }
-    }
-
-  private:
-    std::vector<std::unique_ptr<Grid<PixelCell>>> grids_;
-};
-
-thread_local SpareGrids spareGrids;
-
 } // namespace
 
 void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::int32_t y0,
@@ -116,7 +87,7 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     const AxisSpans across(columnCount, x0, cellSpacing, size);
     const AxisSpans down(rowCount, y0, cellSpacing, size);
     if (!cells) {
-        cells = spareGrids.take();
+        cells = std::make_unique<Grid<PixelCell>>();
     }
     cells->assign(rowCount, columnCount, [&](PixelCell* block) {
         writeCellBlock(block, across.spans(), down.spans(), colour);
@@ -133,7 +104,7 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
 
 void Tile::destroy()
 {
-    spareGrids.give(std::move(cells));
+    cells.reset();
 }
 
 std::int32_t Tile::rows() const

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,6 +50,17 @@ class AppTest : public ::testing::Test {
     }
     std::intptr_t mouse(Type type, int x, int y) { return send(Message::mouse(type, x, y)); }
     void paint() { send(Message::of(Type::Paint)); }
+
+    // Puts 1 KiB of set bits in the buffer and fills the view from baseOffset (512) in 2 colours,
+    // so every view pixel is palette entry 1; no file is marked as loaded.
+    void fillViewWithSetBits()
+    {
+        auto bytes = std::make_unique<std::uint8_t[]>(1024);
+        std::fill_n(bytes.get(), 1024, std::uint8_t{0xFF});
+        app.document.rom.replace(std::move(bytes), 1024);
+        app.main.view.fill(app.document.baseOffset,
+                           ViewSource{app.document, app.palette, 2, 0, TileDimensions{8, 8}});
+    }
 
     platform::Surface& surface() { return platform.surface(window); }
     platform::ScriptedPlatform::Window& win() { return *platform.window(window); }

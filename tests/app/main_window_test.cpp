@@ -27,8 +27,8 @@ TEST_F(MainWindowTest, StartsWithTheFixedLayoutAndBothCombosFilled)
     EXPECT_EQ(m.paletteLeft, 497);
     EXPECT_EQ(m.paletteTop, 7);
     EXPECT_EQ(app.document.baseOffset, 512);
-    EXPECT_EQ(m.selected, (Selection{-1, -1}));
-    EXPECT_EQ(m.previous, (Selection{-1, -1}));
+    EXPECT_EQ(m.view.selected, (Selection{-1, -1}));
+    EXPECT_EQ(m.view.previous, (Selection{-1, -1}));
     EXPECT_EQ(m.mainDc, &surface());
 
     EXPECT_EQ(platform.comboItems(window, B::tileSizeCombo),
@@ -82,10 +82,8 @@ TEST_F(MainWindowTest, PaintingDrawsEditorThenPanelThenTheViewOnlyWithAFile)
 {
     seedPreferences();
     start();
-    // A tile in the first view slot, as the view will place it.
-    auto* tile = new Tile;
-    tile->build(8, 8, 7, 7, 1.04, 3, entry(5));
-    app.main.viewGrid.at(0, 0) = tile;
+    // Set bits in 2 colours: every view pixel is entry 1.
+    fillViewWithSetBits();
 
     // The right colour was set last, so it covers the shared quarter until the next full draw.
     app.main.palettePanel->setRightColour(app.mainTarget(), entry(1));
@@ -95,8 +93,8 @@ TEST_F(MainWindowTest, PaintingDrawsEditorThenPanelThenTheViewOnlyWithAFile)
 
     app.document.fileLoaded = true;
     paint();
-    EXPECT_EQ(surface().colourAt(7, 7), entry(5));
-    EXPECT_EQ(surface().colourAt(28, 28), entry(5));
+    EXPECT_EQ(surface().colourAt(7, 7), entry(1));
+    EXPECT_EQ(surface().colourAt(28, 28), entry(1));
 }
 
 TEST_F(MainWindowTest, CommandLineFileIsNamedInTheTitleAndListedFirst)
@@ -241,9 +239,8 @@ TEST_F(ExitTest, CloseBoxExitsAndAnswersTrue)
 
 TEST_F(ExitTest, ChangesAskAndNoKeepsEverything)
 {
-    auto* tile = new Tile;
-    tile->build(8, 8, 7, 7, 1.04, 3, entry(3));
-    app.main.viewGrid.at(0, 0) = tile;
+    fillViewWithSetBits();
+    const Tile* tile = app.main.view.tileAt(0, 0);
     app.document.fileLoaded = true;
     app.document.fileModified = true;
     storedKey()["iWindowX"].number = 7;
@@ -268,7 +265,7 @@ TEST_F(ExitTest, ChangesAskAndNoKeepsEverything)
     EXPECT_FALSE(platform.quitCode().has_value());
     EXPECT_NE(app.main.editor, nullptr);
     EXPECT_NE(app.main.palettePanel, nullptr);
-    EXPECT_EQ(app.main.viewGrid.at(0, 0), tile);
+    EXPECT_EQ(app.main.view.tileAt(0, 0), tile);
     EXPECT_EQ(storedKey()["iWindowX"].number, 7u) << "nothing saved";
     EXPECT_TRUE(app.document.fileModified);
 
@@ -279,22 +276,20 @@ TEST_F(ExitTest, ChangesAskAndNoKeepsEverything)
     mouse(Type::LButtonDown, 366, 8);
     EXPECT_EQ(surface().colourAt(366, 8), entry(1));
     paint();
-    EXPECT_EQ(surface().colourAt(8, 8), entry(3));
+    EXPECT_EQ(surface().colourAt(8, 8), entry(1));
     EXPECT_TRUE(std::all_of(platform.messageBoxes.begin(), platform.messageBoxes.end(),
                             [](const auto& b) { return b.caption == "Notice:"; }));
 }
 
 TEST_F(ExitTest, ChangesAndYesExitAndDeleteTheViewTiles)
 {
-    auto* tile = new Tile;
-    tile->build(8, 8, 7, 7, 1.04, 3, entry(3));
-    app.main.viewGrid.at(0, 0) = tile;
+    fillViewWithSetBits();
     app.document.fileLoaded = true;
     app.document.fileModified = true;
     platform.messageBoxAnswers.push_back(platform::DialogResult::Yes);
     command(C::exit);
     expectWentAhead();
-    EXPECT_EQ(app.main.viewGrid.at(0, 0), nullptr);
+    EXPECT_EQ(app.main.view.tileAt(0, 0), nullptr);
 }
 
 TEST_F(ExitTest, CloseBoxClosesAShownCanvasFirstEvenWhenTheExitIsDeclined)

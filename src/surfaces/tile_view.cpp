@@ -1,0 +1,305 @@
+#include "surfaces/tile_view.h"
+
+#include "core/error_box.h"
+#include "platform/platform.h"
+#include "tiles/codec.h"
+#include "tiles/tile_status.h"
+
+#include <cmath>
+
+namespace tess {
+
+namespace {
+
+// View tiles have 3-pixel cells; their positions step by the tile's size times this constant,
+// whatever the cells' spacing is.
+constexpr std::int32_t viewCellSize = 3;
+constexpr double tileStep = 1.04;
+// How far the selection frame reaches past a tile on each side that has a neighbour.
+constexpr std::int32_t frameWidth = 3;
+
+} // namespace
+
+void TileView::setShape(std::int32_t rows, std::int32_t columns, double cellSpacing)
+{
+    rows_ = rows > 0 ? rows : 0;
+    columns_ = columns > 0 ? columns : 0;
+    cellSpacing_ = cellSpacing;
+    slots_ = Grid<Tile*>(rows_, columns_);
+    tiles_.clear();
+    tiles_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
+    built_ = Geometry{};
+}
+
+void TileView::setOrigin(std::int32_t left, std::int32_t top)
+{
+    left_ = left;
+    top_ = top;
+}
+
+Tile* TileView::tileAt(std::int32_t row, std::int32_t column) const
+{
+    if (row < 0 || column < 0 || row >= rows_ || column >= columns_) {
+        return nullptr;
+    }
+    return slots_.at(row, column);
+}
+
+void TileView::clear()
+{
+    for (Tile*& slot : slots_.cells()) {
+        slot = nullptr;
+    }
+}
+
+void TileView::release()
+{
+    clear();
+    for (auto& tile : tiles_) {
+        tile.reset();
+    }
+    built_ = Geometry{};
+}
+
+void TileView::setGeometry(const Geometry& geometry)
+{
+    if (geometry == built_) {
+        return;
+    }
+    for (auto& tile : tiles_) {
+        tile.reset();
+    }
+    built_ = geometry;
+    // A template tile at (0, 0) measures a view tile: W = trunc(columns x 3 x spacing - spacing).
+    Tile measure;
+    measure.build(geometry.tileShape.rows, geometry.tileShape.columns, 0, 0, cellSpacing_,
+                  viewCellSize, 0);
+    tileWidth_ = measure.width();
+    tileHeight_ = measure.height();
+}
+
+Tile& TileView::slotTile(std::int32_t index)
+{
+    std::unique_ptr<Tile>& tile = tiles_[static_cast<std::size_t>(index)];
+    if (!tile) {
+        const std::int32_t row = index / columns_;
+        const std::int32_t column = index % columns_;
+        const auto x = static_cast<std::int32_t>(tileWidth_ * column * tileStep + built_.left);
+        const auto y = static_cast<std::int32_t>(tileHeight_ * row * tileStep + built_.top);
+        tile = std::make_unique<Tile>();
+        // Every cell starts in colour 0; the decode gives each its colour.
+        tile->build(built_.tileShape.rows, built_.tileShape.columns, x, y, cellSpacing_,
+                    viewCellSize, 0);
+    }
+    return *tile;
+}
+
+void TileView::fill(std::int32_t start, const ViewSource& source)
+{
+    clear();
+    setGeometry(Geometry{source.tileShape, left_, top_});
+    const std::int64_t tileBytes = source.tileBytes();
+    const std::int64_t size = fileSize(source.document);
+    if (tileBytes <= 0) {
+        return;
+    }
+    std::int64_t offset = start;
+    const std::int32_t slotCount = rows_ * columns_;
+    for (std::int32_t k = 0; k < slotCount && offset + tileBytes <= size; ++k) {
+        Tile& tile = slotTile(k);
+        if (!decodeTile(tile, static_cast<std::int32_t>(offset), source.colourCount,
+                        source.document, source.palette)) {
+            break; // a layout the tile's shape does not have: nothing more to show
+        }
+        slots_.cells()[k] = &tile;
+        offset += tileBytes;
+    }
+}
+
+void TileView::draw(DrawTarget target) const
+{
+    drawTileGrid(slots_, target);
+}
+
+Selection TileView::hitTest(std::int32_t x, std::int32_t y) const
+{
+    Selection hit;
+    if (tileAt(0, 0) == nullptr) {
+        return hit;
+    }
+    for (std::int32_t row = 0; row < rows_; ++row) {
+        const Tile* tile = tileAt(row, 0);
+        if (tile == nullptr) {
+            break;
+        }
+        if (tile->top <= y && y <= tile->bottom) {
+            hit.row = row;
+            break;
+        }
+    }
+    if (hit.row < 0) {
+        return hit;
+    }
+    for (std::int32_t column = 0; column < columns_; ++column) {
+        const Tile* tile = tileAt(0, column);
+        if (tile == nullptr) {
+            break;
+        }
+        if (tile->left <= x && x <= tile->right) {
+            hit.column = column;
+            break;
+        }
+    }
+    return hit;
+}
+
+std::string TileView::neighbourFlags(std::int32_t row, std::int32_t column) const
+{
+    std::string flags;
+    flags += column > 0 ? '1' : '0';
+    flags += row > 0 ? '1' : '0';
+    flags += column == columns_ - 1 ? '0' : '1';
+    flags += row == rows_ - 1 ? '0' : '1';
+    return flags;
+}
+
+bool TileView::highlight(Selection slot, std::string_view flags, DrawTarget target,
+                         const StatusLine& status, const Document& document) const
+{
+    const Tile* tile = tileAt(slot);
+    if (tile == nullptr) {
+        return false;
+    }
+    const auto pushed = [&flags](std::size_t side) {
+        return side < flags.size() && flags[side] == '1' ? frameWidth : 0;
+    };
+    const Rect frame{tile->left - pushed(0), tile->top - pushed(1), tile->right + pushed(2),
+                     tile->bottom + pushed(3)};
+    if (!target.surface.fillRect(frame, selectionFrameColour)) {
+        showErrorBox(target.platform, "rectangle failure");
+    }
+    status.platform.setControlText(status.window, status.control, tileStatusText(*tile, document));
+    // The cells go on top: what stays of the frame is the band around them.
+    tile->draw(target);
+    return true;
+}
+
+void TileView::redrawNeighbours(Selection slot, DrawTarget target) const
+{
+    for (std::int32_t row = slot.row - 1; row <= slot.row + 1; ++row) {
+        for (std::int32_t column = slot.column - 1; column <= slot.column + 1; ++column) {
+            if (row == slot.row && column == slot.column) {
+                continue;
+            }
+            if (const Tile* tile = tileAt(row, column)) {
+                tile->draw(target);
+            }
+        }
+    }
+}
+
+void TileView::select(Selection slot, DrawTarget target, const StatusLine& status,
+                      const Document& document)
+{
+    previous = selected;
+    selected = slot;
+    redrawNeighbours(previous, target);
+    if (!highlight(selected, neighbourFlags(selected.row, selected.column), target, status,
+                   document)) {
+        selected = previous;
+        redrawNeighbours(previous, target);
+        highlight(previous, neighbourFlags(previous.row, previous.column), target, status,
+                  document);
+    }
+}
+
+void TileView::highlightAfterMove(DrawTarget target, const StatusLine& status,
+                                  const Document& document)
+{
+    if (highlight(selected, neighbourFlags(selected.row, selected.column), target, status,
+                  document)) {
+        return;
+    }
+    selected = previous;
+    redrawNeighbours(previous, target);
+    highlight(previous, neighbourFlags(previous.row, previous.column), target, status, document);
+}
+
+std::optional<ViewMove> TileView::planScroll(int code, std::int32_t tileBytes,
+                                             const Document& document) const
+{
+    const Tile* first = tileAt(0, 0);
+    const Tile* last = lastSlot();
+    const std::int64_t b = tileBytes;
+    const std::int64_t size = fileSize(document);
+    if (b <= 0) {
+        return std::nullopt;
+    }
+    ViewMove move;
+    switch (code) {
+    case ScrollCode::lineUp: {
+        if (first == nullptr) {
+            return std::nullopt;
+        }
+        const std::int64_t start = first->startOffset - std::int64_t{columns_} * b;
+        if (start < document.baseOffset || start < 0) {
+            return std::nullopt;
+        }
+        move.start = static_cast<std::int32_t>(start);
+        if (selected.row == rows_ - 1) {
+            move.selected = selected;
+            move.previous = selected;
+        } else {
+            move.selected = {selected.row + 1, selected.column};
+            move.previous = {0, 0};
+        }
+        return move;
+    }
+    case ScrollCode::lineDown: {
+        if (last == nullptr || !(last->endOffset + b < size)) {
+            return std::nullopt;
+        }
+        const Tile* second = tileAt(1, 0);
+        move.start =
+            second != nullptr
+                ? second->startOffset
+                : static_cast<std::int32_t>(first->startOffset + std::int64_t{columns_} * b);
+        if (selected.row == 0) {
+            move.selected = selected;
+            move.previous = selected;
+        } else {
+            move.selected = {selected.row - 1, selected.column};
+            move.previous = {0, 0};
+        }
+        return move;
+    }
+    case ScrollCode::pageUp: {
+        if (first == nullptr) {
+            return std::nullopt;
+        }
+        const std::int64_t page = pageBytes(shape(), tileBytes);
+        std::int64_t start = first->startOffset - page;
+        if (start < document.baseOffset) {
+            start = document.baseOffset;
+        }
+        move.start = static_cast<std::int32_t>(start);
+        move.selected = {0, 0};
+        move.previous = {0, 0};
+        return move;
+    }
+    case ScrollCode::pageDown: {
+        if (last == nullptr || !(last->endOffset + b <= size)) {
+            return std::nullopt;
+        }
+        move.start = last->endOffset;
+        move.selected = {0, 0};
+        move.previous = {0, 0};
+        return move;
+    }
+    default:
+        // Thumb drags and the other codes do not move the view.
+        return std::nullopt;
+    }
+}
+
+} // namespace tess
