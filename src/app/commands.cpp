@@ -15,77 +15,104 @@ namespace {
 
 namespace B = resources::MainControl;
 namespace C = resources::Command;
+using platform::Message;
+using platform::WindowHandle;
 
-struct Route {
-    int id;
+using Handler = void (*)(Application&, const Message&, WindowHandle);
+
+// One row per command: its menu (or key) identifier, the button and the key-only identifier that
+// run the same action, whether it does nothing without an open file, and what it does.
+struct CommandRow {
     CommandAction action;
+    int menuId;
+    int buttonId; // 0: none
+    int keyId;    // an accelerator's own identifier that no menu item has; 0: none
+    bool needsFile;
+    Handler run;
 };
 
-// Menu items, keys and buttons. A menu item with a button runs exactly the button's action.
-constexpr Route routes[] = {
-    {C::open, CommandAction::Open},
-    {B::open, CommandAction::Open},
-    {C::revert, CommandAction::Revert},
-    {C::close, CommandAction::Close},
-    {C::save, CommandAction::Save},
-    {C::saveAs, CommandAction::SaveAs},
-    {B::saveAs, CommandAction::SaveAs},
-    {C::importBmp, CommandAction::ImportBmp},
-    {B::importBmp, CommandAction::ImportBmp},
-    {C::exportBmp, CommandAction::ExportBmp},
-    {B::exportBmp, CommandAction::ExportBmp},
-    {C::exit, CommandAction::Exit},
-    {C::exitButton, CommandAction::Exit},
-    {C::cut, CommandAction::Cut},
-    {B::cut, CommandAction::Cut},
-    {C::copy, CommandAction::Copy},
-    {B::copy, CommandAction::Copy},
-    {C::paste, CommandAction::Paste},
-    {B::paste, CommandAction::Paste},
-    {C::clear, CommandAction::Clear},
-    {B::clear, CommandAction::Clear},
-    {C::extract, CommandAction::Extract},
-    {B::extract, CommandAction::Extract},
-    {C::insert, CommandAction::Insert},
-    {B::insert, CommandAction::Insert},
-    {C::extractToCanvas, CommandAction::ExtractToCanvas},
-    {C::insertFromCanvas, CommandAction::InsertFromCanvas},
-    {C::jump, CommandAction::Jump},
-    {B::gotoButton, CommandAction::Jump},
-    {C::flip, CommandAction::Flip},
-    {B::flip, CommandAction::Flip},
-    {C::mirror, CommandAction::Mirror},
-    {B::mirror, CommandAction::Mirror},
-    {C::shiftUp, CommandAction::ShiftUp},
-    {B::up, CommandAction::ShiftUp},
-    {C::shiftDown, CommandAction::ShiftDown},
-    {B::down, CommandAction::ShiftDown},
-    {C::shiftRight, CommandAction::ShiftRight},
-    {B::right, CommandAction::ShiftRight},
-    {C::shiftLeft, CommandAction::ShiftLeft},
-    {B::left, CommandAction::ShiftLeft},
-    {C::offsetMode, CommandAction::OffsetMode},
-    {C::toggleCanvas, CommandAction::ToggleCanvas},
-    {C::cursorLeft, CommandAction::CursorLeft},
-    {C::keyCursorLeft, CommandAction::CursorLeft},
-    {C::cursorRight, CommandAction::CursorRight},
-    {C::keyCursorRight, CommandAction::CursorRight},
-    {C::cursorUp, CommandAction::CursorUp},
-    {C::keyCursorUp, CommandAction::CursorUp},
-    {C::cursorDown, CommandAction::CursorDown},
-    {C::keyCursorDown, CommandAction::CursorDown},
-    {C::pageUp, CommandAction::PageUp},
-    {C::keyPageUp, CommandAction::PageUp},
-    {C::pageDown, CommandAction::PageDown},
-    {C::keyPageDown, CommandAction::PageDown},
-    {C::help, CommandAction::Help},
-    {C::about, CommandAction::About},
+template <EditorTransform kind> void transform(Application& app, const Message&, WindowHandle)
+{
+    transformEditor(app, kind);
+}
+
+template <void (*command)(Application&)> void plain(Application& app, const Message&, WindowHandle)
+{
+    command(app);
+}
+
+void openRecent(Application& app, const Message& message, WindowHandle)
+{
+    openRecentFileCommand(app, message.id - C::recentFileFirst + 1);
+}
+
+void exitProgram(Application& app, const Message&, WindowHandle window)
+{
+    exitCommand(app, window);
+}
+
+// The combo boxes and the recent files are matched by their own rules in commandAction; their
+// rows carry the identifiers for completeness.
+constexpr CommandRow commandTable[] = {
+    {CommandAction::Open, C::open, B::open, 0, false, plain<openCommand>},
+    {CommandAction::OpenRecent, C::recentFileFirst, 0, 0, false, openRecent},
+    {CommandAction::Revert, C::revert, 0, 0, true, plain<revertCommand>},
+    {CommandAction::Close, C::close, 0, 0, true, plain<closeCommand>},
+    {CommandAction::Save, C::save, 0, 0, true, plain<saveCommand>},
+    {CommandAction::SaveAs, C::saveAs, B::saveAs, 0, false, plain<saveAsCommand>},
+    {CommandAction::ImportBmp, C::importBmp, B::importBmp, 0, false, plain<importEditorCommand>},
+    {CommandAction::ExportBmp, C::exportBmp, B::exportBmp, 0, false, plain<exportEditorCommand>},
+    {CommandAction::Exit, C::exit, C::exitButton, 0, false, exitProgram},
+    {CommandAction::Cut, C::cut, B::cut, 0, false, plain<cutCommand>},
+    {CommandAction::Copy, C::copy, B::copy, 0, false, plain<copyCommand>},
+    {CommandAction::Paste, C::paste, B::paste, 0, false, plain<pasteCommand>},
+    {CommandAction::Clear, C::clear, B::clear, 0, false, transform<EditorTransform::Clear>},
+    {CommandAction::Flip, C::flip, B::flip, 0, false, transform<EditorTransform::Flip>},
+    {CommandAction::Mirror, C::mirror, B::mirror, 0, false, transform<EditorTransform::Mirror>},
+    {CommandAction::ShiftUp, C::shiftUp, B::up, 0, false, transform<EditorTransform::ShiftUp>},
+    {CommandAction::ShiftDown, C::shiftDown, B::down, 0, false,
+     transform<EditorTransform::ShiftDown>},
+    {CommandAction::ShiftLeft, C::shiftLeft, B::left, 0, false,
+     transform<EditorTransform::ShiftLeft>},
+    {CommandAction::ShiftRight, C::shiftRight, B::right, 0, false,
+     transform<EditorTransform::ShiftRight>},
+    {CommandAction::Extract, C::extract, B::extract, 0, true, plain<extractCommand>},
+    {CommandAction::Insert, C::insert, B::insert, 0, true, plain<insertCommand>},
+    {CommandAction::ExtractToCanvas, C::extractToCanvas, 0, 0, false,
+     plain<extractToCanvasCommand>},
+    {CommandAction::InsertFromCanvas, C::insertFromCanvas, 0, 0, false,
+     plain<insertFromCanvasCommand>},
+    {CommandAction::Jump, C::jump, B::gotoButton, 0, false, plain<jumpCommand>},
+    {CommandAction::OffsetMode, C::offsetMode, 0, 0, false, plain<offsetModeCommand>},
+    {CommandAction::ToggleCanvas, C::toggleCanvas, 0, 0, false, plain<toggleLayoutCanvasCommand>},
+    {CommandAction::CursorLeft, C::cursorLeft, 0, C::keyCursorLeft, true, plain<cursorLeftCommand>},
+    {CommandAction::CursorRight, C::cursorRight, 0, C::keyCursorRight, true,
+     plain<cursorRightCommand>},
+    {CommandAction::CursorUp, C::cursorUp, 0, C::keyCursorUp, true, plain<cursorUpCommand>},
+    {CommandAction::CursorDown, C::cursorDown, 0, C::keyCursorDown, true, plain<cursorDownCommand>},
+    {CommandAction::PageUp, C::pageUp, 0, C::keyPageUp, true, plain<pageUpCommand>},
+    {CommandAction::PageDown, C::pageDown, 0, C::keyPageDown, true, plain<pageDownCommand>},
+    {CommandAction::Help, C::help, 0, 0, false, plain<helpCommand>},
+    {CommandAction::About, C::about, 0, 0, false, plain<aboutCommand>},
+    {CommandAction::ChangePixelFormat, B::formatCombo, 0, 0, false, plain<changePixelFormat>},
+    {CommandAction::ChangeTileSize, B::tileSizeCombo, 0, 0, false, plain<changeTileSize>},
 };
+
+const CommandRow* rowFor(CommandAction action)
+{
+    for (const CommandRow& row : commandTable) {
+        if (row.action == action) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
 
 } // namespace
 
 CommandAction commandAction(int id, int notification)
 {
+    // The combo boxes act only on a selection change; every other identifier ignores the code.
     if (id == B::formatCombo || id == B::tileSizeCombo) {
         if (notification != platform::Notify::SelectionChange) {
             return CommandAction::None;
@@ -96,9 +123,10 @@ CommandAction commandAction(int id, int notification)
     if (id >= C::recentFileFirst && id <= C::recentFileLast) {
         return CommandAction::OpenRecent;
     }
-    for (const Route& route : routes) {
-        if (route.id == id) {
-            return route.action;
+    for (const CommandRow& row : commandTable) {
+        if (row.menuId == id || (row.buttonId != 0 && row.buttonId == id) ||
+            (row.keyId != 0 && row.keyId == id)) {
+            return row.action;
         }
     }
     return CommandAction::None;
@@ -106,143 +134,22 @@ CommandAction commandAction(int id, int notification)
 
 bool actionNeedsFile(CommandAction action)
 {
-    switch (action) {
-    case CommandAction::Extract:
-    case CommandAction::Insert:
-    case CommandAction::CursorUp:
-    case CommandAction::CursorDown:
-    case CommandAction::CursorLeft:
-    case CommandAction::CursorRight:
-    case CommandAction::PageUp:
-    case CommandAction::PageDown:
-    case CommandAction::Revert:
-    case CommandAction::Close:
-    case CommandAction::Save:
-        return true;
-    default:
-        return false;
-    }
+    const CommandRow* row = rowFor(action);
+    return row != nullptr && row->needsFile;
 }
 
 void commandHandler(Application& app, const platform::Message& message,
                     platform::WindowHandle window)
 {
-    const CommandAction action = commandAction(message.id, message.notification);
-    if (actionNeedsFile(action) && !app.document.fileLoaded) {
+    const CommandRow* row = rowFor(commandAction(message.id, message.notification));
+    if (row == nullptr) {
         return;
     }
-    switch (action) {
-    case CommandAction::None:
-        break;
-    case CommandAction::Open:
-        openCommand(app);
-        break;
-    case CommandAction::OpenRecent:
-        openRecentFileCommand(app, message.id - C::recentFileFirst + 1);
-        break;
-    case CommandAction::Revert:
-        revertCommand(app);
-        break;
-    case CommandAction::Close:
-        closeCommand(app);
-        break;
-    case CommandAction::Save:
-        saveCommand(app);
-        break;
-    case CommandAction::SaveAs:
-        saveAsCommand(app);
-        break;
-    case CommandAction::ImportBmp:
-        importEditorCommand(app);
-        break;
-    case CommandAction::ExportBmp:
-        exportEditorCommand(app);
-        break;
-    case CommandAction::Exit:
-        exitCommand(app, window);
-        break;
-    case CommandAction::Cut:
-        cutCommand(app);
-        break;
-    case CommandAction::Copy:
-        copyCommand(app);
-        break;
-    case CommandAction::Paste:
-        pasteCommand(app);
-        break;
-    case CommandAction::Clear:
-        transformEditor(app, EditorTransform::Clear);
-        break;
-    case CommandAction::Flip:
-        transformEditor(app, EditorTransform::Flip);
-        break;
-    case CommandAction::Mirror:
-        transformEditor(app, EditorTransform::Mirror);
-        break;
-    case CommandAction::ShiftUp:
-        transformEditor(app, EditorTransform::ShiftUp);
-        break;
-    case CommandAction::ShiftDown:
-        transformEditor(app, EditorTransform::ShiftDown);
-        break;
-    case CommandAction::ShiftLeft:
-        transformEditor(app, EditorTransform::ShiftLeft);
-        break;
-    case CommandAction::ShiftRight:
-        transformEditor(app, EditorTransform::ShiftRight);
-        break;
-    case CommandAction::Extract:
-        extractCommand(app);
-        break;
-    case CommandAction::Insert:
-        insertCommand(app);
-        break;
-    case CommandAction::ExtractToCanvas:
-        extractToCanvasCommand(app);
-        break;
-    case CommandAction::InsertFromCanvas:
-        insertFromCanvasCommand(app);
-        break;
-    case CommandAction::Jump:
-        jumpCommand(app);
-        break;
-    case CommandAction::OffsetMode:
-        offsetModeCommand(app);
-        break;
-    case CommandAction::ToggleCanvas:
-        toggleLayoutCanvasCommand(app);
-        break;
-    case CommandAction::CursorUp:
-        cursorUpCommand(app);
-        break;
-    case CommandAction::CursorDown:
-        cursorDownCommand(app);
-        break;
-    case CommandAction::CursorLeft:
-        cursorLeftCommand(app);
-        break;
-    case CommandAction::CursorRight:
-        cursorRightCommand(app);
-        break;
-    case CommandAction::PageUp:
-        pageUpCommand(app);
-        break;
-    case CommandAction::PageDown:
-        pageDownCommand(app);
-        break;
-    case CommandAction::Help:
-        helpCommand(app);
-        break;
-    case CommandAction::About:
-        aboutCommand(app);
-        break;
-    case CommandAction::ChangePixelFormat:
-        changePixelFormat(app);
-        break;
-    case CommandAction::ChangeTileSize:
-        changeTileSize(app);
-        break;
+    // Commands that need a file do nothing, silently, while none is open.
+    if (row->needsFile && !app.document.fileLoaded) {
+        return;
     }
+    row->run(app, message, window);
 }
 
 } // namespace tess
