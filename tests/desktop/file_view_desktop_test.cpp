@@ -1,0 +1,209 @@
+// A file in the real window (offscreen): the header question as a modal Qt dialog, the tiles on
+// the window's pixels, clicks, keys and the bytes that reach the disk.
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "app/startup.h"
+#include "platform/qt/qt_platform.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace tess::test {
+namespace {
+
+std::uint32_t shown(Colour colour)
+{
+    return (static_cast<std::uint32_t>(redOf(colour)) << 16) |
+           (static_cast<std::uint32_t>(greenOf(colour)) << 8) | blueOf(colour);
+}
+
+std::vector<std::uint8_t> fontLike(std::size_t size)
+{
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<std::uint8_t>((i * 37) ^ (i >> 3));
+    }
+    return bytes;
+}
+
+class FileViewDesktopTest : public ::testing::Test {
+  protected:
+    FileViewDesktopTest()
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        platform = std::make_unique<platform::QtPlatform>(argc, argv);
+        app = std::make_unique<Application>(*platform);
+        Application seed(*platform);
+        seed.process.browserName.assign("xdg-open");
+        resetRecentFiles(seed.preferences);
+        savePreferences(seed, platform::noWindow);
+    }
+    ~FileViewDesktopTest() override
+    {
+        if (platform->isWindow(window)) {
+            platform->destroyWindow(window);
+        }
+        app.reset();
+        settle();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+        }
+    }
+
+    // Starts with the file on the command line; the header dialog is answered with OK (512)
+    // once it shows modally.
+    void startWith(const std::string& path)
+    {
+        QTimer::singleShot(0, qApp, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            headerShownModally = modal != nullptr;
+            if (modal == nullptr) {
+                return;
+            }
+            headerCaption = modal->windowTitle().toStdString();
+            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                if (button->text() == "OK") {
+                    button->click();
+                }
+            }
+        });
+        initProcessValues(*app);
+        openCommandLineFile(*app, path);
+        window = createMainWindow(*app);
+        app->process.mainWindow = window;
+        settle();
+    }
+
+    QImage grab() { return platform->clientWidget(window)->grab().toImage(); }
+    std::uint32_t pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
+    void click(Qt::MouseButton button, QPoint at)
+    {
+        QWidget* client = platform->clientWidget(window);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held =
+                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+            QMouseEvent event(type, QPointF(at), client->mapToGlobal(QPointF(at)), button, held,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(client, &event);
+        }
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* receiver = platform->windowWidget(window);
+        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
+        override.ignore();
+        QCoreApplication::sendEvent(receiver, &override);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(receiver, &event);
+    }
+    int runLoop(std::function<void()> inside)
+    {
+        QTimer::singleShot(0, qApp, std::move(inside));
+        return platform->runMessageLoop(window,
+                                        resources::acceleratorTable(resources::acceleratorTableId));
+    }
+    std::string status()
+    {
+        auto* label =
+            dynamic_cast<QLabel*>(platform->controlWidget(window, resources::MainControl::status));
+        return label != nullptr ? label->text().toStdString() : std::string();
+    }
+    Colour entry(int index) const { return app->palette[index]; }
+
+    char name[13] = "desktop_test";
+    char* argv[2] = {name, nullptr};
+    int argc = 1;
+    std::unique_ptr<platform::QtPlatform> platform;
+    std::unique_ptr<Application> app;
+    platform::WindowHandle window = platform::noWindow;
+    bool headerShownModally = false;
+    std::string headerCaption;
+};
+
+TEST_F(FileViewDesktopTest, AFileFromTheCommandLineIsShownEditedAndSaved)
+{
+    TempDir dir;
+    const std::string path = dir.file("font.bin");
+    const auto bytes = fontLike(4096);
+    writeBytes(path, bytes);
+    startWith(path);
+    ASSERT_TRUE(headerShownModally);
+    EXPECT_EQ(headerCaption, "Select a file header length:");
+    ASSERT_NE(window, platform::noWindow);
+    EXPECT_EQ(platform->windowText(window), "[" + path + "] - Tessarine");
+    EXPECT_EQ(status(), "Offset 512=0x200 Bytes 8");
+
+    // The window's pixels show the tiles: tile (2, 3) at x 78, y 54, 3-pixel cells.
+    QImage image = grab();
+    const int tileStart = 512 + (2 * 10 + 3) * 8;
+    for (int r = 1; r < 8; ++r) {
+        for (int c = 1; c < 8; ++c) {
+            const PixelCell& cell = app->main.view.tileAt(2, 3)->cell(r, c);
+            const int bit = (bytes[static_cast<std::size_t>(tileStart + r)] >> (7 - c)) & 1;
+            ASSERT_EQ(pixel(image, cell.left + 1, cell.top + 1), shown(entry(bit)))
+                << r << "," << c;
+        }
+    }
+
+    int exitCode = -1;
+    std::vector<std::uint8_t> expected = bytes;
+    exitCode = runLoop([&] {
+        click(Qt::LeftButton, QPoint(80, 56)); // tile (2, 3)
+        settle();
+        EXPECT_EQ(app->main.view.selected, (Selection{2, 3}));
+        EXPECT_EQ(status(), "Offset 696=0x2b8 Bytes 8");
+
+        press(Qt::Key_PageDown);
+        settle();
+        EXPECT_EQ(app->main.view.tileAt(0, 0)->startOffset, 512 + 1200);
+        EXPECT_EQ(status(), "Offset 1712=0x6b0 Bytes 8");
+        press(Qt::Key_PageUp);
+        settle();
+        click(Qt::LeftButton, QPoint(80, 56));
+        settle();
+
+        // Extract, paint the top-left pixel in entry 1 and the next in entry 0, insert, save.
+        press(Qt::Key_Right, Qt::ShiftModifier);
+        settle();
+        const Tile& editor = *app->main.editor;
+        app->main.painting.leftColour = entry(1);
+        app->main.painting.rightColour = entry(0);
+        click(Qt::LeftButton, QPoint(editor.cell(0, 0).left + 3, editor.cell(0, 0).top + 3));
+        click(Qt::RightButton, QPoint(editor.cell(0, 1).left + 3, editor.cell(0, 1).top + 3));
+        press(Qt::Key_Left, Qt::ShiftModifier);
+        press(Qt::Key_S, Qt::ControlModifier);
+        settle();
+        expected[static_cast<std::size_t>(tileStart)] = static_cast<std::uint8_t>(
+            (expected[static_cast<std::size_t>(tileStart)] | 0x80) & 0xBF);
+        EXPECT_EQ(readBytes(path), expected);
+        EXPECT_FALSE(app->document.fileModified);
+        platform->postQuit(0);
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+} // namespace
+} // namespace tess::test
