@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "platform/scripted/scripted_platform.h"
 #include "platform/surface.h"
+#include "surfaces/tile_view.h"
 #include "tiles/codec.h"
 #include "tiles/palette.h"
 #include "tiles/tile.h"
@@ -147,6 +148,29 @@ class PageStepper {
         nextPage();
     }
 
+    // As the tile view does it now: its tiles are kept between moves and only decoded again.
+    void keptTilesFillThenDraw()
+    {
+        view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+        view_.draw(target());
+        nextPage();
+    }
+
+    // The same, drawing every cell with its own fill instead of the row drawing.
+    void keptTilesCellByCell()
+    {
+        view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+        for (const Tile* tile : view_.grid().cells()) {
+            if (tile == nullptr) {
+                continue;
+            }
+            for (const PixelCell& cell : tile->cells->cells()) {
+                cell.draw(target());
+            }
+        }
+        nextPage();
+    }
+
     // The floor: the same 150 tiles' pixels (24 x 24 each) filled row by row with memset.
     void memsetArea()
     {
@@ -192,6 +216,7 @@ class PageStepper {
     std::vector<SlotOrigin> origins_;
     std::array<std::unique_ptr<Tile>, viewSlots> slots_;
     Grid<Tile*> viewGrid_{viewRows, viewColumns};
+    TileView view_;
     std::int32_t start_ = baseOffset;
     int fillByte_ = 0;
 };
@@ -246,6 +271,18 @@ void BM_PageStep_ViewGrid(benchmark::State& state)
     pageStepAgainstMemset<&PageStepper::fillThenDrawViewGrid>(state);
 }
 BENCHMARK(BM_PageStep_ViewGrid)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageStep_KeptTiles(benchmark::State& state)
+{
+    pageStepAgainstMemset<&PageStepper::keptTilesFillThenDraw>(state);
+}
+BENCHMARK(BM_PageStep_KeptTiles)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageStep_KeptTilesCellByCell(benchmark::State& state)
+{
+    pageStepAgainstMemset<&PageStepper::keptTilesCellByCell>(state);
+}
+BENCHMARK(BM_PageStep_KeptTilesCellByCell)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_PageStep_DrawAsBuilt(benchmark::State& state)
 {

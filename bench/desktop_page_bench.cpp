@@ -1,0 +1,174 @@
+// A page step as the user meets it: the scroll request of Page Down in the Qt window (offscreen),
+// from the message to the window's pixels repainted, against a plain repaint of the same window
+// with nothing changed, timed in alternation in one loop. Figures and ratios only.
+
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/preferences.h"
+#include "app/startup.h"
+#include "platform/qt/qt_platform.h"
+#include "resources/resource_ids.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace tess {
+namespace {
+
+// The program on the desktop platform with a 1 MiB file of random bytes open at header 512, in
+// the format of `formatIndex`.
+class OpenWindow {
+  public:
+    explicit OpenWindow(int formatIndex)
+    {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        char folder[] = "/tmp/tessarine-bench.XXXXXX";
+        if (::mkdtemp(folder) == nullptr) {
+            std::abort();
+        }
+        home_ = folder;
+        ::setenv("HOME", folder, 1);
+        ::setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+        path_ = home_ + "/rom.bin";
+        std::mt19937 random(7);
+        std::string bytes(1 << 20, '\0');
+        for (char& b : bytes) {
+            b = static_cast<char>(random());
+        }
+        std::ofstream(path_, std::ios::binary) << bytes;
+
+        platform_ = std::make_unique<platform::QtPlatform>(argc_, argv_);
+        {
+            Application seed(*platform_);
+            seed.process.browserName.assign("xdg-open");
+            resetRecentFiles(seed.preferences);
+            savePreferences(seed, platform::noWindow);
+        }
+        app_ = std::make_unique<Application>(*platform_);
+        // The header question is answered with OK (512) as soon as it shows.
+        QTimer::singleShot(0, qApp, [] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                    if (button->text() == "OK") {
+                        button->click();
+                    }
+                }
+            }
+        });
+        initProcessValues(*app_);
+        openCommandLineFile(*app_, path_);
+        window_ = createMainWindow(*app_);
+        platform_->comboSetSelection(window_, resources::MainControl::formatCombo, formatIndex);
+        settle();
+        // Back to the first page in the chosen format.
+        scroll(2);
+        client()->repaint();
+    }
+    ~OpenWindow()
+    {
+        platform_->destroyWindow(window_);
+        app_.reset();
+        settle();
+        platform_.reset();
+        std::remove(path_.c_str());
+    }
+    OpenWindow(const OpenWindow&) = delete;
+    OpenWindow& operator=(const OpenWindow&) = delete;
+
+    QWidget* client() { return platform_->clientWidget(window_); }
+    void scroll(int code)
+    {
+        platform_->sendMessage(window_, platform::Message::vscroll(code, 1020));
+    }
+    // Page Down, or back to the first page at the end of the file, as the user would page.
+    void pageStep()
+    {
+        const Tile* last = app_->main.view.lastSlot();
+        const std::int32_t pageBytes = app_->main.view.rows() * app_->main.view.columns() *
+                                       (last != nullptr ? last->endOffset - last->startOffset : 0);
+        if (last == nullptr || last->endOffset + 2 * pageBytes > fileSize(app_->document)) {
+            while (app_->main.view.tileAt(0, 0)->startOffset > app_->document.baseOffset) {
+                scroll(2);
+            }
+        } else {
+            scroll(3);
+        }
+    }
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            QCoreApplication::sendPostedEvents(nullptr, 0);
+        }
+    }
+
+  private:
+    char name_[16] = "desktop_bench";
+    char* argv_[2] = {name_, nullptr};
+    int argc_ = 1;
+    std::string home_;
+    std::string path_;
+    std::unique_ptr<platform::QtPlatform> platform_;
+    std::unique_ptr<Application> app_;
+    platform::WindowHandle window_ = platform::noWindow;
+};
+
+void pageStepAgainstRepaint(benchmark::State& state, int formatIndex)
+{
+    using Clock = std::chrono::steady_clock;
+    OpenWindow window(formatIndex);
+    double stepTotal = 0;
+    double repaintTotal = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        window.pageStep();
+        window.client()->repaint();
+        const auto t1 = Clock::now();
+        state.PauseTiming();
+        // What a step leaves queued (the status line's and the scroll bar's own repaints) runs
+        // outside both timings.
+        OpenWindow::settle();
+        const auto t2 = Clock::now();
+        window.client()->repaint();
+        const auto t3 = Clock::now();
+        state.ResumeTiming();
+        stepTotal += std::chrono::duration<double, std::micro>(t1 - t0).count();
+        repaintTotal += std::chrono::duration<double, std::micro>(t3 - t2).count();
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["step_us"] = stepTotal / n;
+    state.counters["repaint_us"] = repaintTotal / n;
+    state.counters["ratio"] = stepTotal / repaintTotal;
+}
+
+void BM_PageDown_1bpp(benchmark::State& state)
+{
+    pageStepAgainstRepaint(state, 0);
+}
+BENCHMARK(BM_PageDown_1bpp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageDown_4bpp(benchmark::State& state)
+{
+    pageStepAgainstRepaint(state, 3);
+}
+BENCHMARK(BM_PageDown_4bpp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+} // namespace
+} // namespace tess
+
+BENCHMARK_MAIN();
