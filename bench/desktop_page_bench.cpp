@@ -74,6 +74,9 @@ class OpenWindow {
         openCommandLineFile(*app_, path_);
         window_ = createMainWindow(*app_);
         platform_->comboSetSelection(window_, resources::MainControl::formatCombo, formatIndex);
+        platform_->sendMessage(window_,
+                               platform::Message::command(resources::MainControl::formatCombo,
+                                                          platform::Notify::SelectionChange));
         settle();
         // Back to the first page in the chosen format.
         scroll(2);

@@ -10,6 +10,13 @@ void toggleLayoutCanvasCommand(Application& /*app*/) {}
 void extractToCanvasCommand(Application& /*app*/) {}
 void insertFromCanvasCommand(Application& /*app*/) {}
 
+void reshapeLayoutCanvas(Application& app, std::int32_t rows, std::int32_t columns)
+{
+    CanvasState& canvas = app.canvas;
+    canvas.canvasRows = rows;
+    canvas.canvasColumns = columns;
+}
+
 void hideLayoutCanvas(Application& app)
 {
     CanvasState& canvas = app.canvas;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace tess {
 
 struct Application;
@@ -10,5 +12,8 @@ void insertFromCanvasCommand(Application& app);
 
 // Closes a shown canvas window and remembers where it was; nothing when it is hidden.
 void hideLayoutCanvas(Application& app);
+
+// The canvas grid of a new tile size; a shown canvas starts again empty in that shape.
+void reshapeLayoutCanvas(Application& app, std::int32_t rows, std::int32_t columns);
 
 } // namespace tess

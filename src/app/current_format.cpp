@@ -7,16 +7,21 @@ namespace tess {
 
 std::int32_t currentColourCount(Application& app)
 {
+    const MainWindowState& m = app.main;
+    if (m.formatIndex < 0 || m.formatIndex >= m.formatColourCounts.size()) {
+        return 2;
+    }
+    return m.formatColourCounts[m.formatIndex];
+}
+
+void recordFormatChoice(Application& app)
+{
     MainWindowState& m = app.main;
     const int selection =
         app.platform.comboSelection(m.window, resources::MainControl::formatCombo);
     if (selection >= 0 && selection < m.formatColourCounts.size()) {
         m.formatIndex = selection;
     }
-    if (m.formatIndex < 0 || m.formatIndex >= m.formatColourCounts.size()) {
-        return 2;
-    }
-    return m.formatColourCounts[m.formatIndex];
 }
 
 } // namespace tess

@@ -1,12 +1,161 @@
 #include "app/format_change.h"
 
 #include "app/application.h"
+#include "app/canvas_commands.h"
+#include "app/current_format.h"
+#include "app/main_window.h"
+#include "app/view_commands.h"
+#include "exchange/scratch_files.h"
+#include "resources/resource_ids.h"
+#include "surfaces/tile_editor.h"
 
 namespace tess {
 
-// The rebuilding after a change of format or tile size arrives with its own issue; until then the
-// combos' choices are only read when a colour count is needed.
-void changePixelFormat(Application& /*app*/) {}
-void changeTileSize(Application& /*app*/) {}
+namespace {
+
+namespace B = resources::MainControl;
+
+ExchangeContext exchangeContext(Application& app)
+{
+    return {app.platform, app.palette, app.main.window, *app.main.mainDc};
+}
+
+// The painting colours go back to entries 0 and 1 whenever the panel is made again.
+void rebuildPalettePanel(Application& app, std::int32_t colourCount)
+{
+    MainWindowState& m = app.main;
+    m.palettePanel.reset();
+    m.painting.leftColour = app.palette.empty() ? 0 : app.palette[0];
+    m.painting.rightColour = app.palette.size() > 1 ? app.palette[1] : m.painting.leftColour;
+    m.palettePanel = std::make_unique<PalettePanel>(m.paletteLeft, m.paletteTop, paletteSwatchSize,
+                                                    colourCount, app.palette);
+}
+
+// Takes the editor's picture back from the transfer file in the new format, then shows the
+// editor and the panel (and, with a file, the view with the selection and the scroll bar).
+void showRebuilt(Application& app, const ViewSource& source, bool savedPicture,
+                 std::string_view flags)
+{
+    MainWindowState& m = app.main;
+    platform::Platform& p = app.platform;
+    p.redrawWindow(m.window);
+    if (savedPicture && m.editor) {
+        ExchangeContext context = exchangeContext(app);
+        loadFromScratch(context, *m.editor, source.colourCount);
+    }
+    drawEditor(app);
+    drawPalettePanel(app);
+    if (!app.document.fileLoaded || !app.canDraw()) {
+        return;
+    }
+    m.view.draw(app.mainTarget());
+    m.view.previous = {0, 0};
+    const Selection slot = m.view.selected;
+    const std::string ownFlags = m.view.neighbourFlags(slot.row, slot.column);
+    m.view.highlight(slot, flags.empty() ? std::string_view(ownFlags) : flags, app.mainTarget(),
+                     statusLine(app), app.document);
+    const Tile* tile = m.view.selectedTile();
+    const std::int32_t offset = tile != nullptr ? tile->startOffset : app.document.baseOffset;
+    p.scrollSetPosition(m.window, B::scrollBar,
+                        tile != nullptr
+                            ? scrollPositionFor(offset, source.colourCount, source.tileSizeIndex,
+                                                m.view.shape(), app.document)
+                            : 0,
+                        true);
+}
+
+// The view's new start for the selected tile's offset, with the selection moved onto it; the
+// view's base when the selected slot is empty.
+std::int32_t startKeepingSelection(Application& app, const ViewSource& source)
+{
+    TileView& view = app.main.view;
+    const Tile* tile = view.selectedTile();
+    if (tile == nullptr) {
+        view.selected = {0, 0};
+        return app.document.baseOffset;
+    }
+    Selection moved = view.selected;
+    const std::int32_t start =
+        pageStartFor(tile->startOffset, source.colourCount, source.tileSizeIndex, view.shape(),
+                     app.document, moved);
+    view.selected = moved;
+    return start;
+}
+
+} // namespace
+
+void changePixelFormat(Application& app)
+{
+    MainWindowState& m = app.main;
+    if (!app.canDraw()) {
+        return;
+    }
+    bool saved = false;
+    if (m.editor) {
+        ExchangeContext context = exchangeContext(app);
+        saved = saveToScratch(context, *m.editor);
+    }
+    recordFormatChoice(app);
+    const ViewSource source = viewSource(app);
+    rebuildPalettePanel(app, source.colourCount);
+    if (app.document.fileLoaded) {
+        const std::int32_t start = startKeepingSelection(app, source);
+        m.view.fill(start, source);
+        app.platform.scrollSetRange(
+            m.window, B::scrollBar, 0,
+            scrollRangeMax(source.colourCount, source.tileSizeIndex, m.view.shape(), app.document));
+    }
+    showRebuilt(app, source, saved, {});
+}
+
+void changeTileSize(Application& app)
+{
+    MainWindowState& m = app.main;
+    platform::Platform& p = app.platform;
+    if (!app.canDraw()) {
+        return;
+    }
+    bool saved = false;
+    if (m.editor) {
+        ExchangeContext context = exchangeContext(app);
+        saved = saveToScratch(context, *m.editor);
+    }
+    const int chosen = p.comboSelection(m.window, B::tileSizeCombo);
+    if (chosen >= 0 && chosen < m.tileSizeDimensions.size()) {
+        m.tileSizeIndex = chosen;
+    }
+    // 8x12 tiles exist in 2 and 4 colours only; either way the format starts again at 2 colours.
+    p.comboReset(m.window, B::formatCombo);
+    const int formats = m.tileSizeIndex == 1 ? 2 : static_cast<int>(formatItemTexts.size());
+    for (int i = 0; i < formats; ++i) {
+        p.comboAppend(m.window, B::formatCombo, formatItemTexts[static_cast<std::size_t>(i)]);
+    }
+    p.comboSetSelection(m.window, B::formatCombo, 0);
+    recordFormatChoice(app);
+    const ViewSource source = viewSource(app);
+
+    m.editor.reset();
+    m.palettePanel.reset();
+    std::int32_t start = app.document.baseOffset;
+    if (app.document.fileLoaded) {
+        start = startKeepingSelection(app, source);
+    }
+    const bool tall = source.tileShape.rows == 12;
+    m.view.setShape(tall ? 10 : 15, 10, tall ? 1.0 : 1.04);
+    reshapeLayoutCanvas(app, tall ? 6 : 10, 10);
+
+    m.editor = buildTileEditor(source.tileShape.rows, source.tileShape.columns, m.editorLeft,
+                               m.editorTop, app.palette);
+    rebuildPalettePanel(app, source.colourCount);
+    if (app.document.fileLoaded) {
+        m.view.fill(start, source);
+        p.scrollSetRange(
+            m.window, B::scrollBar, 0,
+            scrollRangeMax(source.colourCount, source.tileSizeIndex, m.view.shape(), app.document));
+        m.view.selected = {0, 0};
+    }
+    showRebuilt(app, source, saved, "0011");
+    m.view.previous = {0, 0};
+}
 
 } // namespace tess

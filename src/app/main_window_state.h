@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/dialog_text.h"
 #include "core/grid.h"
 #include "core/shared_array.h"
 #include "platform/geometry.h"
@@ -48,6 +49,8 @@ struct MainWindowState {
     std::unique_ptr<Tile> editor;
     std::unique_ptr<PalettePanel> palettePanel;
     PaintingState painting;
+    // The last text typed into the "Jump to" dialog, kept for the rest of the run.
+    DialogText jumpText;
 };
 
 } // namespace tess

@@ -208,8 +208,4 @@ void pageDownCommand(Application& app)
     postScroll(app, ScrollCode::pageDown);
 }
 
-// Jumping and the offset mode come with the addresses.
-void jumpCommand(Application& /*app*/) {}
-void offsetModeCommand(Application& /*app*/) {}
-
 } // namespace tess

@@ -79,6 +79,7 @@ namespace Notify {
 constexpr int Clicked = 0; // BN_CLICKED; also a menu item
 constexpr int Accelerator = 1;
 constexpr int SelectionChange = 1; // CBN_SELCHANGE
+constexpr int EditChange = 5;      // CBN_EDITCHANGE: the user typed into a combo's field
 } // namespace Notify
 
 namespace ScrollCode {

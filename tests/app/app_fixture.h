@@ -62,6 +62,14 @@ class AppTest : public ::testing::Test {
                            ViewSource{app.document, app.palette, 2, 0, TileDimensions{8, 8}});
     }
 
+    // Picks a format in the format combo as the user does: the selection, then its change
+    // notification.
+    void chooseFormat(int index)
+    {
+        platform.comboSetSelection(window, resources::MainControl::formatCombo, index);
+        command(resources::MainControl::formatCombo, platform::Notify::SelectionChange);
+    }
+
     platform::Surface& surface() { return platform.surface(window); }
     platform::ScriptedPlatform::Window& win() { return *platform.window(window); }
     Colour entry(int index) const { return app.palette[index]; }

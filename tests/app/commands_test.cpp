@@ -250,7 +250,7 @@ TEST_F(EditorCommandTest, CopyCutAndPasteGoThroughTheClipboardFile)
     expectDrawn();
 
     // Pasted in the 4-colour format the pattern comes back whole.
-    platform.comboSetSelection(window, B::formatCombo, 1);
+    chooseFormat(1);
     command(B::paste);
     EXPECT_EQ(indexAt(0, 3), 3);
     EXPECT_EQ(indexAt(5, 6), 3);
@@ -258,7 +258,7 @@ TEST_F(EditorCommandTest, CopyCutAndPasteGoThroughTheClipboardFile)
 
     // In the 2-colour format every pixel is reduced to entry 0 or 1.
     command(C::clear);
-    platform.comboSetSelection(window, B::formatCombo, 0);
+    chooseFormat(0);
     command(C::paste);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
@@ -281,7 +281,7 @@ TEST_F(EditorCommandTest, ExportAndImportUseTheFileDialogs)
     EXPECT_EQ(readBytes(dir.file("tile.bmp")).size(), 246u);
 
     command(C::clear);
-    platform.comboSetSelection(window, B::formatCombo, 1);
+    chooseFormat(1);
     platform.fileDialogAnswers.push_back(dir.file("tile.bmp"));
     command(C::importBmp);
     ASSERT_EQ(platform.fileDialogs.size(), 2u);

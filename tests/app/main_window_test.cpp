@@ -133,15 +133,18 @@ TEST_F(MainWindowTest, MissingFormatSelectionKeepsTheLastValidOne)
 {
     seedPreferences();
     start();
-    platform.comboSetSelection(window, B::formatCombo, 2);
+    chooseFormat(2);
     EXPECT_EQ(currentColourCount(app), 8);
-    // The user typed into the combo: it reports no selection.
+    // The user typed into the combo: it reports no selection and an edit change.
     platform.comboSetSelection(window, B::formatCombo, -1);
+    command(B::formatCombo, platform::Notify::EditChange);
     ASSERT_EQ(platform.comboSelection(window, B::formatCombo), -1);
     EXPECT_EQ(currentColourCount(app), 8);
     EXPECT_EQ(app.main.formatIndex, 2);
-    platform.comboSetSelection(window, B::formatCombo, 3);
+    EXPECT_EQ(app.main.palettePanel->swatches().size(), 8);
+    chooseFormat(3);
     EXPECT_EQ(currentColourCount(app), 16);
+    EXPECT_EQ(app.main.palettePanel->swatches().size(), 16);
 }
 
 TEST_F(MainWindowTest, ProcedureAnswersAsADialogProcedure)
@@ -179,6 +182,7 @@ TEST_F(MainWindowTest, RebuildingGivesABlankEditorOfTheTileSizeAndAPanelOfTheFor
     app.main.editor->cell(0, 0).colour = entry(1);
     app.main.tileSizeIndex = 1;
     platform.comboSetSelection(window, B::formatCombo, 1);
+    recordFormatChoice(app);
     rebuildEditorAndPanel(app);
     ASSERT_NE(app.main.editor, nullptr);
     EXPECT_EQ(app.main.editor->rows(), 12);
