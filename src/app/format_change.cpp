@@ -126,9 +126,10 @@ void changeTileSize(Application& app)
     }
     // 8x12 tiles exist in 2 and 4 colours only; either way the format starts again at 2 colours.
     p.comboReset(m.window, B::formatCombo);
-    const int formats = m.tileSizeIndex == 1 ? 2 : static_cast<int>(formatItemTexts.size());
-    for (int i = 0; i < formats; ++i) {
-        p.comboAppend(m.window, B::formatCombo, formatItemTexts[static_cast<std::size_t>(i)]);
+    for (const PixelFormat& format : pixelFormats) {
+        if (formatOffered(format, m.tileSizeIndex)) {
+            p.comboAppend(m.window, B::formatCombo, format.comboText);
+        }
     }
     p.comboSetSelection(m.window, B::formatCombo, 0);
     recordFormatChoice(app);

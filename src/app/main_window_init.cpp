@@ -22,8 +22,10 @@ void fillCombos(Application& app, platform::WindowHandle window)
         p.comboAppend(window, tileSizeCombo, text);
     }
     p.comboSetSelection(window, tileSizeCombo, 0);
-    for (const char* text : formatItemTexts) {
-        p.comboAppend(window, formatCombo, text);
+    for (const PixelFormat& format : pixelFormats) {
+        if (formatOffered(format, 0)) {
+            p.comboAppend(window, formatCombo, format.comboText);
+        }
     }
     p.comboSetSelection(window, formatCombo, 0);
     app.main.formatIndex = 0;
