@@ -1,14 +1,11 @@
 #include "exchange/bmp_reader.h"
 
+#include "core/file_system.h"
 #include "exchange/safe_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tess {
 
@@ -41,28 +38,15 @@ class MemorySource : public ByteSource {
 
 class FileSource : public ByteSource {
   public:
-    FileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-    std::int64_t size() const override { return size_; }
+    explicit FileSource(InputFile& file) : file_(file) {}
+    std::int64_t size() const override { return file_.size(); }
     bool read(std::int64_t offset, std::uint8_t* out, std::size_t count) override
     {
-        std::size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(fd_, out + done, count - done,
-                                      static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
+        return file_.readAt(offset, out, count);
     }
 
   private:
-    int fd_;
-    std::int64_t size_;
+    InputFile& file_;
 };
 
 std::uint32_t u32(const std::uint8_t* p)
@@ -195,20 +179,13 @@ BmpReadStatus readBmpBytes(BmpHolder& holder, std::span<const std::uint8_t> byte
 BmpReadStatus readBmpFile(BmpHolder& holder, const std::string& path,
                           const std::string& errorLogPath)
 {
-    // Non-blocking so that a named pipe cannot stall the program; only plain files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    // Only plain files are read; opening does not block, so a named pipe cannot stall us.
+    InputFile file(path);
+    if (!file.isOpen() || !file.isRegular() || file.size() < 0) {
         return BmpReadStatus::CannotOpen;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return BmpReadStatus::CannotOpen;
-    }
-    FileSource source(fd, static_cast<std::int64_t>(st.st_size));
-    const BmpReadStatus status = readFrom(source, holder, errorLogPath);
-    ::close(fd);
-    return status;
+    FileSource source(file);
+    return readFrom(source, holder, errorLogPath);
 }
 
 std::string bmpHeaderDump(const BmpImage& header)
