@@ -65,24 +65,40 @@ std::int32_t u16(const std::uint8_t* p)
     return static_cast<std::int32_t>(p[0] | (p[1] << 8));
 }
 
+// How many bytes the headers take, as far as the bytes tell: 54, or 26 for a core header.
+std::int32_t bmpHeadersLength(std::span<const std::uint8_t> bytes)
+{
+    const bool core = bytes.size() >= static_cast<std::size_t>(bmpFileHeaderSize + 4) &&
+                      i32(bytes.data() + bmpFileHeaderSize) == bmpCoreHeaderSize;
+    return core ? bmpFileHeaderSize + bmpCoreHeaderSize : bmpHeaderSize;
+}
+
 BmpReadStatus readFrom(ByteSource& source, BmpHolder& holder, const std::string& errorLogPath)
 {
     holder.reset();
+    // The information header's size, right after the file header, says how long the headers are.
     std::uint8_t header[bmpHeaderSize];
-    if (source.size() < bmpHeaderSize) {
+    const auto available = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(source.size(), 0, std::int64_t{bmpHeaderSize}));
+    if (available < bmpFileHeaderSize + 4) {
         return BmpReadStatus::TruncatedHeader;
     }
-    if (!source.read(0, header, sizeof header)) {
+    if (!source.read(0, header, available)) {
         return BmpReadStatus::ReadError;
     }
-    BmpImage image = *decodeBmpHeader(header);
+    const std::optional<BmpImage> decoded = decodeBmpHeader(std::span(header, available));
+    if (!decoded) {
+        return BmpReadStatus::TruncatedHeader;
+    }
+    BmpImage image = *decoded;
     if (image.bitsPerPixel != 24) {
         if (!errorLogPath.empty()) {
             writeBmpHeaderDump(image, errorLogPath);
         }
         return BmpReadStatus::WrongDepth;
     }
-    if (image.infoHeaderSize < bmpInfoHeaderSize || image.compression != 0) {
+    if ((image.infoHeaderSize != bmpCoreHeaderSize && image.infoHeaderSize < bmpInfoHeaderSize) ||
+        image.compression != 0) {
         return BmpReadStatus::UnsupportedHeader;
     }
     if (image.width <= 0 || image.height == 0 ||
@@ -99,8 +115,8 @@ BmpReadStatus readFrom(ByteSource& source, BmpHolder& holder, const std::string&
     }
     image.byteCount = image.width * image.rows() * 3;
     // Only the bytes the file holds are kept; the rest of the picture reads as 255.
-    const std::int64_t available = std::max<std::int64_t>(0, source.size() - image.dataOffset);
-    const auto stored = static_cast<std::size_t>(std::min(available, dataSize));
+    const std::int64_t stored64 = std::max<std::int64_t>(0, source.size() - image.dataOffset);
+    const auto stored = static_cast<std::size_t>(std::min(stored64, dataSize));
     image.pixels.resize(stored);
     if (!source.read(image.dataOffset, image.pixels.data(), stored)) {
         return BmpReadStatus::ReadError;
@@ -145,7 +161,8 @@ std::string_view describeBmpReadStatus(BmpReadStatus status)
 
 std::optional<BmpImage> decodeBmpHeader(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < static_cast<std::size_t>(bmpHeaderSize)) {
+    const std::int32_t length = bmpHeadersLength(bytes);
+    if (bytes.size() < static_cast<std::size_t>(length)) {
         return std::nullopt;
     }
     const std::uint8_t* p = bytes.data();
@@ -156,6 +173,17 @@ std::optional<BmpImage> decodeBmpHeader(std::span<const std::uint8_t> bytes)
     image.reserved = u32(p + 6);
     image.dataOffset = i32(p + 10);
     image.infoHeaderSize = i32(p + 14);
+    if (image.infoHeaderSize == bmpCoreHeaderSize) {
+        image.width = u16(p + 18);
+        image.height = u16(p + 20);
+        image.planes = u16(p + 22);
+        image.bitsPerPixel = u16(p + 24);
+        image.compression = 0;
+        image.imageSize = 0;
+        image.horizontalResolution = 0;
+        image.verticalResolution = 0;
+        return image;
+    }
     image.width = i32(p + 18);
     image.height = i32(p + 22);
     image.planes = u16(p + 26);
