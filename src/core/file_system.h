@@ -12,8 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/stat.h>
 #include <sys/types.h>
+
+struct stat; // the system's file facts, used inside the writer only
 
 namespace tess {
 
@@ -115,8 +116,8 @@ class ReplacingWriter {
     Method method() const { return method_; }
 
   private:
-    bool openReplacement(const struct stat* existing);
-    bool openInPlace(const struct stat& existing);
+    bool openReplacement(const struct ::stat* existing);
+    bool openInPlace(const struct ::stat& existing);
     bool makeBackup();
     void restore();
     void discardTemporary();
