@@ -217,10 +217,12 @@ bool ReplacingWriter::openReplacement(const struct stat* existing)
         method_ = Method::Replace;
         return true;
     }
-    if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
+    // A new file is ours, with our group or the folder's: give it the old one's where we may.
+    struct stat made {};
+    if (::fstat(fd_, &made) == 0 &&
+        (made.st_uid != existing->st_uid || made.st_gid != existing->st_gid)) {
         [[maybe_unused]] const int ignored = ::fchown(fd_, existing->st_uid, existing->st_gid);
     }
-    struct stat made {};
     const bool same = ::fchmod(fd_, existing->st_mode & 07777) == 0 &&
                       copyAttributes(target_, fd_) && ::fstat(fd_, &made) == 0 &&
                       made.st_uid == existing->st_uid && made.st_gid == existing->st_gid &&

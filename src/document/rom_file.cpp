@@ -24,11 +24,6 @@ constexpr const char* couldNotSave = "Could not save file.";
 constexpr const char* discardQuestion =
     "You have not saved your changes! Discard them and open anyway?";
 
-void showError(Platform& platform, const std::string& text, const char* caption)
-{
-    showErrorBox(platform, platform::noWindow, text, caption);
-}
-
 platform::FileDialogRequest fileDialogRequest(unsigned flags)
 {
     platform::FileDialogRequest request;
@@ -50,7 +45,7 @@ bool writeBuffer(const Document& document, Platform& platform, const std::string
     ReplacingWriter::Options options;
     options.backupFolder = platform.systemDirectory();
     if (!writer.open(path, options)) {
-        showError(platform, couldNotSave, caption);
+        showErrorBox(platform, platform::noWindow, couldNotSave, caption);
         return false;
     }
     platform.setCursor(platform::Cursor::Wait);
@@ -59,7 +54,7 @@ bool writeBuffer(const Document& document, Platform& platform, const std::string
         writer.commit();
     platform.setCursor(platform::Cursor::Arrow);
     if (!written) {
-        showError(platform, couldNotSave, caption);
+        showErrorBox(platform, platform::noWindow, couldNotSave, caption);
     }
     return written;
 }
@@ -83,12 +78,13 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     InputFile file(path.str());
     if (!file.isOpen()) {
         if (!file.missing()) {
-            showError(platform, openErrorText(file.openError(), path.str()), loadCaption);
+            showErrorBox(platform, platform::noWindow, openErrorText(file.openError(), path.str()),
+                         loadCaption);
         }
         return false;
     }
     if (file.size() < 0 || file.size() > RomBuffer::maxSize) {
-        showError(platform, notEnoughMemory, loadCaption);
+        showErrorBox(platform, platform::noWindow, notEnoughMemory, loadCaption);
         return false;
     }
     // Only a plain file has a length to read; a folder, device or pipe fails as a read error.
@@ -101,7 +97,7 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     if (length > 0) {
         block.reset(new (std::nothrow) std::uint8_t[length]);
         if (!block) {
-            showError(platform, notEnoughMemory, loadCaption);
+            showErrorBox(platform, platform::noWindow, notEnoughMemory, loadCaption);
             return false;
         }
     }
@@ -109,7 +105,7 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     const bool complete = regular && file.readExactly(block.get(), length);
     platform.setCursor(platform::Cursor::Arrow);
     if (!complete) {
-        showError(platform, readError, loadCaption);
+        showErrorBox(platform, platform::noWindow, readError, loadCaption);
         return false;
     }
     document.rom.replace(std::move(block), static_cast<std::int32_t>(length));
