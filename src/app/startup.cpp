@@ -3,8 +3,8 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
+#include "core/shortcut.h"
 #include "document/rom_file.h"
-#include "platform/shortcut.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
@@ -72,7 +72,7 @@ void openCommandLineFile(Application& app, std::string_view commandLine)
     }
     const std::string path = commandLinePath(commandLine);
     // A shortcut whose target is gone cannot be resolved: it opens as the plain file it is.
-    const std::optional<std::string> target = platform::resolveShortcutFile(path);
+    const std::optional<std::string> target = resolveShortcutFile(path);
     if (!target || !fileExists(*target)) {
         loadNamedFile(app, path);
         return;

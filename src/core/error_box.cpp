@@ -6,7 +6,13 @@ namespace tess {
 
 void showErrorBox(platform::Platform& platform, const BString& message)
 {
-    platform.messageBox(platform::noWindow, message.text(), "ERROR", platform::MessageButtons::Ok,
+    showErrorBox(platform, platform::noWindow, message.str(), "ERROR");
+}
+
+void showErrorBox(platform::Platform& platform, platform::WindowHandle owner, std::string_view text,
+                  std::string_view caption)
+{
+    platform.messageBox(owner, text, caption, platform::MessageButtons::Ok,
                         platform::MessageIcon::Error);
 }
 

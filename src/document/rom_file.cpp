@@ -1,18 +1,12 @@
 #include "document/rom_file.h"
 
-#include "core/file_io.h"
+#include "core/error_box.h"
+#include "core/file_system.h"
 #include "platform/platform.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <new>
-#include <optional>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tess {
 
@@ -30,12 +24,6 @@ constexpr const char* couldNotSave = "Could not save file.";
 constexpr const char* discardQuestion =
     "You have not saved your changes! Discard them and open anyway?";
 
-void showError(Platform& platform, const std::string& text, const char* caption)
-{
-    platform.messageBox(platform::noWindow, text, caption, platform::MessageButtons::Ok,
-                        platform::MessageIcon::Error);
-}
-
 platform::FileDialogRequest fileDialogRequest(unsigned flags)
 {
     platform::FileDialogRequest request;
@@ -47,72 +35,17 @@ platform::FileDialogRequest fileDialogRequest(unsigned flags)
     return request;
 }
 
-// Closes the descriptor on every way out.
-class FileHandle {
-  public:
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle()
-    {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-
-  private:
-    int fd_;
-};
-
-// Non-blocking, so that naming a FIFO cannot hang the program waiting for a writer.
-int openForReading(const char* path)
-{
-    int fd;
-    do {
-        fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-// Reads exactly `length` bytes. A read may deliver less than asked, so it goes on until all have
-// arrived. An early end means the file shrank, and bytes beyond `length` mean it grew, while it
-// was being read: either way the block does not hold one consistent copy of the file.
-bool readWhole(int fd, std::uint8_t* block, std::size_t length)
-{
-    std::size_t done = 0;
-    while (done < length) {
-        const ssize_t n = ::read(fd, block + done, length - done);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (n == 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    std::uint8_t extra = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, &extra, 1);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        return n == 0;
-    }
-}
-
 // The write both save commands share: false (after telling the user under `caption`) when the
-// bytes did not all reach the disk.
+// bytes did not all reach the disk. A file that must be written in place keeps a copy of its old
+// contents beside it, or in the data folder when its own folder takes no new file.
 bool writeBuffer(const Document& document, Platform& platform, const std::string& path,
                  const char* caption)
 {
     ReplacingWriter writer;
-    if (!writer.open(path)) {
-        showError(platform, couldNotSave, caption);
+    ReplacingWriter::Options options;
+    options.backupFolder = platform.systemDirectory();
+    if (!writer.open(path, options)) {
+        showErrorBox(platform, platform::noWindow, couldNotSave, caption);
         return false;
     }
     platform.setCursor(platform::Cursor::Wait);
@@ -121,7 +54,7 @@ bool writeBuffer(const Document& document, Platform& platform, const std::string
         writer.commit();
     platform.setCursor(platform::Cursor::Arrow);
     if (!written) {
-        showError(platform, couldNotSave, caption);
+        showErrorBox(platform, platform::noWindow, couldNotSave, caption);
     }
     return written;
 }
@@ -135,15 +68,6 @@ std::string openErrorText(int error, const std::string& path)
 
 } // namespace
 
-bool fileExists(const BString& path)
-{
-    if (path.empty()) {
-        return false;
-    }
-    FileHandle file(openForReading(path.text()));
-    return file.valid();
-}
-
 bool loadFile(Document& document, Platform& platform, const BString& path)
 {
     if (path.empty()) {
@@ -151,22 +75,21 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     }
     // One open both tests for the file and opens it: a path that does not exist is quietly
     // nothing to load, any other refusal is the user's to see.
-    FileHandle file(openForReading(path.text()));
-    if (!file.valid()) {
-        const int error = errno;
-        if (error != ENOENT && error != ENOTDIR) {
-            showError(platform, openErrorText(error, path.str()), loadCaption);
+    InputFile file(path.str());
+    if (!file.isOpen()) {
+        if (!file.missing()) {
+            showErrorBox(platform, platform::noWindow, openErrorText(file.openError(), path.str()),
+                         loadCaption);
         }
         return false;
     }
-    struct stat st {};
-    if (::fstat(file.get(), &st) != 0 || st.st_size < 0 || st.st_size > RomBuffer::maxSize) {
-        showError(platform, notEnoughMemory, loadCaption);
+    if (file.size() < 0 || file.size() > RomBuffer::maxSize) {
+        showErrorBox(platform, platform::noWindow, notEnoughMemory, loadCaption);
         return false;
     }
     // Only a plain file has a length to read; a folder, device or pipe fails as a read error.
-    const bool regular = S_ISREG(st.st_mode);
-    const auto length = regular ? static_cast<std::size_t>(st.st_size) : 0;
+    const bool regular = file.isRegular();
+    const auto length = regular ? static_cast<std::size_t>(file.size()) : 0;
 
     // The new contents go into their own block, left uninitialised since the read fills every
     // byte; the buffer changes only when the whole file has arrived.
@@ -174,15 +97,15 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     if (length > 0) {
         block.reset(new (std::nothrow) std::uint8_t[length]);
         if (!block) {
-            showError(platform, notEnoughMemory, loadCaption);
+            showErrorBox(platform, platform::noWindow, notEnoughMemory, loadCaption);
             return false;
         }
     }
     platform.setCursor(platform::Cursor::Wait);
-    const bool complete = regular && readWhole(file.get(), block.get(), length);
+    const bool complete = regular && file.readExactly(block.get(), length);
     platform.setCursor(platform::Cursor::Arrow);
     if (!complete) {
-        showError(platform, readError, loadCaption);
+        showErrorBox(platform, platform::noWindow, readError, loadCaption);
         return false;
     }
     document.rom.replace(std::move(block), static_cast<std::int32_t>(length));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/bstring.h"
+#include "core/file_system.h" // fileExists, for the callers of the file commands
 #include "document/document.h"
 
 namespace tess {
@@ -16,9 +17,6 @@ struct SaveResult {
     int result = 1;
     bool written = false;
 };
-
-// True when the file can be opened for reading (it is opened and closed again at once).
-bool fileExists(const BString& path);
 
 // Replaces the buffer's contents with the whole file. A path that does not exist fails without a
 // message; every other failure is reported. On failure the buffer keeps its old contents, so it

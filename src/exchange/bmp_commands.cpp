@@ -25,12 +25,6 @@ platform::FileDialogRequest bitmapDialog(platform::WindowHandle owner, const cha
     return request;
 }
 
-void showError(ExchangeContext& context, std::string_view text, std::string_view caption)
-{
-    context.platform.messageBox(context.owner, text, caption, platform::MessageButtons::Ok,
-                                platform::MessageIcon::Error);
-}
-
 } // namespace
 
 platform::FileDialogRequest exportDialogRequest(platform::WindowHandle owner)

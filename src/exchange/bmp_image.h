@@ -13,6 +13,9 @@ namespace tess {
 constexpr std::int32_t bmpFileHeaderSize = 14;
 constexpr std::int32_t bmpInfoHeaderSize = 40;
 constexpr std::int32_t bmpHeaderSize = bmpFileHeaderSize + bmpInfoHeaderSize; // 54
+// The older core header (OS/2 1.x, written by ImageMagick's BMP2 and netpbm's ppmtobmp -os2):
+// 16-bit width, height, planes and depth, and nothing more.
+constexpr std::int32_t bmpCoreHeaderSize = 12;
 constexpr std::int32_t bmpResolution = 3780; // pixels per metre (96 dpi)
 
 // A 24-bit uncompressed BMP picture: the header fields as read or to be written, then the pixel

@@ -1,14 +1,11 @@
 #include "exchange/bmp_reader.h"
 
+#include "core/file_system.h"
 #include "exchange/safe_files.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tess {
 
@@ -41,28 +38,15 @@ class MemorySource : public ByteSource {
 
 class FileSource : public ByteSource {
   public:
-    FileSource(int fd, std::int64_t size) : fd_(fd), size_(size) {}
-    std::int64_t size() const override { return size_; }
+    explicit FileSource(InputFile& file) : file_(file) {}
+    std::int64_t size() const override { return file_.size(); }
     bool read(std::int64_t offset, std::uint8_t* out, std::size_t count) override
     {
-        std::size_t done = 0;
-        while (done < count) {
-            const ssize_t n = ::pread(fd_, out + done, count - done,
-                                      static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                return false;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        return true;
+        return file_.readAt(offset, out, count);
     }
 
   private:
-    int fd_;
-    std::int64_t size_;
+    InputFile& file_;
 };
 
 std::uint32_t u32(const std::uint8_t* p)
@@ -81,24 +65,40 @@ std::int32_t u16(const std::uint8_t* p)
     return static_cast<std::int32_t>(p[0] | (p[1] << 8));
 }
 
+// How many bytes the headers take, as far as the bytes tell: 54, or 26 for a core header.
+std::int32_t bmpHeadersLength(std::span<const std::uint8_t> bytes)
+{
+    const bool core = bytes.size() >= static_cast<std::size_t>(bmpFileHeaderSize + 4) &&
+                      i32(bytes.data() + bmpFileHeaderSize) == bmpCoreHeaderSize;
+    return core ? bmpFileHeaderSize + bmpCoreHeaderSize : bmpHeaderSize;
+}
+
 BmpReadStatus readFrom(ByteSource& source, BmpHolder& holder, const std::string& errorLogPath)
 {
     holder.reset();
+    // The information header's size, right after the file header, says how long the headers are.
     std::uint8_t header[bmpHeaderSize];
-    if (source.size() < bmpHeaderSize) {
+    const auto available = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(source.size(), 0, std::int64_t{bmpHeaderSize}));
+    if (available < bmpFileHeaderSize + 4) {
         return BmpReadStatus::TruncatedHeader;
     }
-    if (!source.read(0, header, sizeof header)) {
+    if (!source.read(0, header, available)) {
         return BmpReadStatus::ReadError;
     }
-    BmpImage image = *decodeBmpHeader(header);
+    const std::optional<BmpImage> decoded = decodeBmpHeader(std::span(header, available));
+    if (!decoded) {
+        return BmpReadStatus::TruncatedHeader;
+    }
+    BmpImage image = *decoded;
     if (image.bitsPerPixel != 24) {
         if (!errorLogPath.empty()) {
             writeBmpHeaderDump(image, errorLogPath);
         }
         return BmpReadStatus::WrongDepth;
     }
-    if (image.infoHeaderSize < bmpInfoHeaderSize || image.compression != 0) {
+    if ((image.infoHeaderSize != bmpCoreHeaderSize && image.infoHeaderSize < bmpInfoHeaderSize) ||
+        image.compression != 0) {
         return BmpReadStatus::UnsupportedHeader;
     }
     if (image.width <= 0 || image.height == 0 ||
@@ -115,8 +115,8 @@ BmpReadStatus readFrom(ByteSource& source, BmpHolder& holder, const std::string&
     }
     image.byteCount = image.width * image.rows() * 3;
     // Only the bytes the file holds are kept; the rest of the picture reads as 255.
-    const std::int64_t available = std::max<std::int64_t>(0, source.size() - image.dataOffset);
-    const auto stored = static_cast<std::size_t>(std::min(available, dataSize));
+    const std::int64_t stored64 = std::max<std::int64_t>(0, source.size() - image.dataOffset);
+    const auto stored = static_cast<std::size_t>(std::min(stored64, dataSize));
     image.pixels.resize(stored);
     if (!source.read(image.dataOffset, image.pixels.data(), stored)) {
         return BmpReadStatus::ReadError;
@@ -161,7 +161,8 @@ std::string_view describeBmpReadStatus(BmpReadStatus status)
 
 std::optional<BmpImage> decodeBmpHeader(std::span<const std::uint8_t> bytes)
 {
-    if (bytes.size() < static_cast<std::size_t>(bmpHeaderSize)) {
+    const std::int32_t length = bmpHeadersLength(bytes);
+    if (bytes.size() < static_cast<std::size_t>(length)) {
         return std::nullopt;
     }
     const std::uint8_t* p = bytes.data();
@@ -172,6 +173,17 @@ std::optional<BmpImage> decodeBmpHeader(std::span<const std::uint8_t> bytes)
     image.reserved = u32(p + 6);
     image.dataOffset = i32(p + 10);
     image.infoHeaderSize = i32(p + 14);
+    if (image.infoHeaderSize == bmpCoreHeaderSize) {
+        image.width = u16(p + 18);
+        image.height = u16(p + 20);
+        image.planes = u16(p + 22);
+        image.bitsPerPixel = u16(p + 24);
+        image.compression = 0;
+        image.imageSize = 0;
+        image.horizontalResolution = 0;
+        image.verticalResolution = 0;
+        return image;
+    }
     image.width = i32(p + 18);
     image.height = i32(p + 22);
     image.planes = u16(p + 26);
@@ -195,20 +207,13 @@ BmpReadStatus readBmpBytes(BmpHolder& holder, std::span<const std::uint8_t> byte
 BmpReadStatus readBmpFile(BmpHolder& holder, const std::string& path,
                           const std::string& errorLogPath)
 {
-    // Non-blocking so that a named pipe cannot stall the program; only plain files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
+    // Only plain files are read; opening does not block, so a named pipe cannot stall us.
+    InputFile file(path);
+    if (!file.isOpen() || !file.isRegular() || file.size() < 0) {
         return BmpReadStatus::CannotOpen;
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return BmpReadStatus::CannotOpen;
-    }
-    FileSource source(fd, static_cast<std::int64_t>(st.st_size));
-    const BmpReadStatus status = readFrom(source, holder, errorLogPath);
-    ::close(fd);
-    return status;
+    FileSource source(file);
+    return readFrom(source, holder, errorLogPath);
 }
 
 std::string bmpHeaderDump(const BmpImage& header)

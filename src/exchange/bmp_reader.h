@@ -14,9 +14,9 @@ enum class BmpReadStatus {
     Ok,
     CannotOpen,        // missing, not a plain file, or no permission
     ReadError,         // opened, but reading failed
-    TruncatedHeader,   // shorter than the 54 header bytes
+    TruncatedHeader,   // shorter than its headers (54 bytes, 26 with a core header)
     WrongDepth,        // not 24 bits per pixel (the header dump is written)
-    UnsupportedHeader, // an information header shorter than 40 bytes, or compressed pixels
+    UnsupportedHeader, // an information header of neither 12 nor at least 40 bytes, or compressed
     BadDimensions,     // width not positive, height zero
     TooLarge,          // the pixel data would not fit 32-bit sizes
     BadDataOffset,     // pixel data said to start inside the headers
@@ -25,8 +25,10 @@ enum class BmpReadStatus {
 // One sentence for the user about why a file was not taken.
 std::string_view describeBmpReadStatus(BmpReadStatus status);
 
-// The header fields of the first 54 bytes, or nothing when there are fewer. Every 32-bit field is
-// read whole, little-endian and signed where a negative value means something (the height).
+// The header fields, or nothing when the bytes end inside the headers. Every 32-bit field is read
+// whole, little-endian and signed where a negative value means something (the height). A 12-byte
+// core header has 16-bit width, height, planes and depth only; the fields it lacks read as 0,
+// and its height is never negative.
 std::optional<BmpImage> decodeBmpHeader(std::span<const std::uint8_t> bytes);
 
 // Reads a 24-bit picture from bytes in memory. The holder's old record is discarded first; on

@@ -1,29 +1,34 @@
 #include "exchange/clipboard.h"
 
+#include "core/file_system.h"
 #include "exchange/scratch_files.h"
 #include "exchange/tile_bmp.h"
 
-#include <sys/stat.h>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace tess {
 
 namespace {
-
-void showError(ExchangeContext& context, const std::string& text, std::string_view caption)
-{
-    context.platform.messageBox(context.owner, text, caption, platform::MessageButtons::Ok,
-                                platform::MessageIcon::Error);
-}
 
 std::string unusableScratchText(platform::Platform& platform)
 {
     return "The scratch folder " + scratchDirectory(platform) + " cannot be used.";
 }
 
-bool fileExists(const std::string& path)
+enum class Placed { Yes, NoMemory, Refused };
+
+// The desktop copies the text into memory of its own; running out of memory there is told apart
+// from a clipboard that does not take the text.
+Placed handToClipboard(platform::Platform& platform, platform::WindowHandle owner,
+                       std::string_view text)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    try {
+        return platform.setClipboardText(owner, text) ? Placed::Yes : Placed::Refused;
+    } catch (const std::bad_alloc&) {
+        return Placed::NoMemory;
+    }
 }
 
 } // namespace
@@ -40,11 +45,22 @@ bool copyToClipboard(ExchangeContext& context, const Tile& tile)
         showError(context, "The clipboard file could not be written.", "Copy error:");
         return false;
     }
-    platform.setCursor(platform::Cursor::Wait);
-    const bool placed = platform.setClipboardText(context.owner, path);
-    platform.setCursor(platform::Cursor::Arrow);
-    if (!placed) {
+    // The clipboard's block: the path with its terminating NUL.
+    const std::unique_ptr<char[]> block(new (std::nothrow) char[path.size() + 1]);
+    if (!block) {
         showError(context, "Not enough memory for copying.", "Copy error:");
+        return false;
+    }
+    std::memcpy(block.get(), path.c_str(), path.size() + 1);
+    platform.setCursor(platform::Cursor::Wait);
+    const Placed placed =
+        handToClipboard(platform, context.owner, std::string_view(block.get(), path.size()));
+    platform.setCursor(platform::Cursor::Arrow);
+    if (placed != Placed::Yes) {
+        showError(context,
+                  placed == Placed::NoMemory ? "Not enough memory for copying."
+                                             : "The clipboard did not accept the text.",
+                  "Copy error:");
         return false;
     }
     return true;

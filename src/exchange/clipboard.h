@@ -6,8 +6,9 @@
 namespace tess {
 
 // Copy: writes the tile to the clipboard file and puts the file's path on the clipboard, with
-// the wait cursor while the clipboard is set. Failures are reported under "Copy error:"; when the
-// file could not be written the clipboard is left alone. True when both steps succeeded.
+// the wait cursor while the clipboard is set. Failures are reported under "Copy error:": running
+// out of memory for the clipboard's text, a clipboard that does not take it, or a file that could
+// not be written (then the clipboard is left alone). True when both steps succeeded.
 bool copyToClipboard(ExchangeContext& context, const Tile& tile);
 
 // Cut: a copy, then every cell becomes palette entry 0 and is drawn. A failed copy leaves the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error_box.h"
 #include "platform/message.h"
 #include "platform/platform.h"
 #include "tiles/palette.h"
@@ -18,5 +19,12 @@ struct ExchangeContext {
 
     DrawTarget target() const { return {platform, surface}; }
 };
+
+// A failed exchange command's box, owned by the context's window.
+inline void showError(const ExchangeContext& context, std::string_view text,
+                      std::string_view caption)
+{
+    showErrorBox(context.platform, context.owner, text, caption);
+}
 
 } // namespace tess

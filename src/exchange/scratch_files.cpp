@@ -1,6 +1,6 @@
 #include "exchange/scratch_files.h"
 
-#include "exchange/safe_files.h"
+#include "core/file_system.h"
 #include "exchange/tile_bmp.h"
 
 namespace tess {
@@ -22,7 +22,7 @@ std::string transferFilePath(platform::Platform& platform)
 
 bool prepareScratchDirectory(platform::Platform& platform)
 {
-    return preparePrivateDirectory(scratchDirectory(platform));
+    return makePrivateFolder(scratchDirectory(platform));
 }
 
 bool saveToScratch(ExchangeContext& context, const Tile& tile)

@@ -244,16 +244,5 @@ TEST_F(LoadTest, SaveAfterAFailedLoadWritesTheOldContentsBack)
     EXPECT_EQ(test::readBytes(oldPath), oldBytes);
 }
 
-TEST(FileExists, IsTrueForWhatCanBeOpenedForReading)
-{
-    test::TempDir dir;
-    const std::string file = dir.file("a.bin");
-    test::writeBytes(file, {1, 2, 3});
-    EXPECT_TRUE(fileExists(file));
-    EXPECT_TRUE(fileExists(dir.path()));
-    EXPECT_FALSE(fileExists(dir.file("missing")));
-    EXPECT_FALSE(fileExists(""));
-}
-
 } // namespace
 } // namespace tess

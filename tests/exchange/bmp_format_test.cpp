@@ -158,10 +158,11 @@ TEST(BmpRead, PixelsAreAddressedFromTheBottomLeft)
 }
 
 // Files written by common image tools: 124-byte information header and padded rows of an odd
-// width (ImageMagick's default), and the classic 40-byte header with padded rows.
+// width (ImageMagick's default), the classic 40-byte header with padded rows, and the 12-byte
+// core header (ImageMagick's BMP2), whose 50 bytes are fewer than the other headers alone take.
 TEST(BmpRead, ReadsFilesOfCommonImageTools)
 {
-    for (const char* name : {"magick_3x2_v5.bmp", "magick_3x2_bmp3.bmp"}) {
+    for (const char* name : {"magick_3x2_v5.bmp", "magick_3x2_bmp3.bmp", "magick_3x2_bmp2.bmp"}) {
         BmpHolder holder;
         ASSERT_EQ(readBmpFile(holder, test::exchangeFixture("standard", name), ""),
                   BmpReadStatus::Ok)
@@ -175,6 +176,30 @@ TEST(BmpRead, ReadsFilesOfCommonImageTools)
         EXPECT_EQ(holder->pixel(0, 0), rgb(10, 20, 30)) << name;
         EXPECT_EQ(holder->pixel(1, 0), rgb(40, 50, 60)) << name;
         EXPECT_EQ(holder->pixel(2, 0), rgb(70, 80, 90)) << name;
+    }
+}
+
+// A 24-bit picture with the 12-byte core header (ImageMagick's BMP2; netpbm's ppmtobmp -os2
+// writes the same header): 16-bit sizes, pixels at offset 26, rows padded to 4 bytes. Its pixel
+// bytes lie where the longer header's depth field would be.
+TEST(BmpRead, ReadsTheCoreHeader)
+{
+    BmpHolder holder;
+    const std::string path = test::exchangeFixture("standard", "magick_7x5_bmp2.bmp");
+    ASSERT_EQ(readBmpFile(holder, path, ""), BmpReadStatus::Ok);
+    EXPECT_EQ(holder->infoHeaderSize, 12);
+    EXPECT_EQ(holder->dataOffset, 26);
+    EXPECT_EQ(holder->width, 7);
+    EXPECT_EQ(holder->height, 5);
+    EXPECT_EQ(holder->bitsPerPixel, 24);
+    EXPECT_EQ(holder->byteCount, 7 * 5 * 3);
+    // The source picture: red 30 x column, green 40 x row from the top, blue 100.
+    for (std::int32_t y = 0; y < 5; ++y) {
+        for (std::int32_t x = 0; x < 7; ++x) {
+            EXPECT_EQ(holder->pixel(x, y), rgb(static_cast<std::uint8_t>(30 * x),
+                                               static_cast<std::uint8_t>(40 * (4 - y)), 100))
+                << x << "," << y;
+        }
     }
 }
 
@@ -270,6 +295,26 @@ TEST(BmpRead, AnotherDepthIsRejectedWithTheHeaderDump)
                                    "Bits per pixel: 8\n"
                                    "Compression type: 0\n"
                                    "Image Size: 64\n");
+}
+
+// The dump shows a core header's own fields; the fields it does not have are 0.
+TEST(BmpRead, TheDumpReadsTheCoreHeader)
+{
+    TempDir dir;
+    const std::string log = dir.file("errorlog.txt");
+    BmpHolder holder;
+    EXPECT_EQ(
+        readBmpFile(holder, test::exchangeFixture("malformed", "core_header_depth_8.bmp"), log),
+        BmpReadStatus::WrongDepth);
+    EXPECT_EQ(test::readText(log), "Bitmap Tag: BM\n"
+                                   "File Size: 802\n"
+                                   "DataOffsetToRaster: 794\n"
+                                   "Planes: 1\n"
+                                   "Width: 4\n"
+                                   "Height: 2\n"
+                                   "Bits per pixel: 8\n"
+                                   "Compression type: 0\n"
+                                   "Image Size: 0\n");
 }
 
 TEST(BmpRead, TheDumpCreatesTheDataFolderAndReplacesAnOlderLog)

@@ -40,7 +40,11 @@ const MalformedCase malformedCases[] = {
     {"data_offset_past_end.bmp", BmpReadStatus::Ok, false},
     {"data_offset_in_header.bmp", BmpReadStatus::BadDataOffset, false},
     {"data_offset_negative.bmp", BmpReadStatus::BadDataOffset, false},
-    {"core_info_header.bmp", BmpReadStatus::UnsupportedHeader, false},
+    {"info_header_size_20.bmp", BmpReadStatus::UnsupportedHeader, false},
+    {"core_header_depth_8.bmp", BmpReadStatus::WrongDepth, true},
+    {"core_header_truncated.bmp", BmpReadStatus::TruncatedHeader, false},
+    {"core_header_data_offset_in_header.bmp", BmpReadStatus::BadDataOffset, false},
+    {"core_header_zero_height.bmp", BmpReadStatus::BadDimensions, false},
     {"compressed.bmp", BmpReadStatus::UnsupportedHeader, false},
 };
 

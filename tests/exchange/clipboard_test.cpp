@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <string_view>
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,19 +163,44 @@ TEST_F(Clipboard, ACopyInOneInstanceIsPastedInAnother)
     EXPECT_EQ(test::tileColours(otherTile), before);
 }
 
-TEST_F(Clipboard, AFailedClipboardIsReportedAfterTheCursorIsRestored)
+// A clipboard that does not take the text is not a lack of memory: each failure says what it is.
+TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
 {
-    platform.clipboardFails = true;
-    EXPECT_FALSE(copyToClipboard(context, tile));
-    const auto box = onlyBox();
-    EXPECT_EQ(box.text, "Not enough memory for copying.");
-    EXPECT_EQ(box.caption, "Copy error:");
-    EXPECT_EQ(box.icon, MessageIcon::Error);
-    EXPECT_EQ(box.owner, 42);
-    EXPECT_EQ(platform.cursors, (std::vector<Cursor>{Cursor::Wait, Cursor::Arrow}));
-    EXPECT_FALSE(platform.clipboard.has_value());
-    // The clipboard file itself was written.
-    EXPECT_TRUE(test::pathExists(clipboardFilePath(platform)));
+    // The desktop's own copy of the text runs out of memory.
+    struct OutOfMemoryClipboard : platform::ScriptedPlatform {
+        bool setClipboardText(platform::WindowHandle, std::string_view) override
+        {
+            throw std::bad_alloc();
+        }
+    };
+    OutOfMemoryClipboard outOfMemory;
+    outOfMemory.systemDir = platform.systemDir;
+    platform::ScriptedPlatform refusing;
+    refusing.systemDir = platform.systemDir;
+    refusing.clipboardFails = true;
+
+    const struct {
+        platform::ScriptedPlatform& platform;
+        const char* text;
+    } cases[] = {
+        {refusing, "The clipboard did not accept the text."},
+        {outOfMemory, "Not enough memory for copying."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExchangeContext failing{c.platform, palette, 42, surface};
+        EXPECT_FALSE(copyToClipboard(failing, tile));
+        ASSERT_EQ(c.platform.messageBoxes.size(), 1u);
+        const auto& box = c.platform.messageBoxes[0];
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, "Copy error:");
+        EXPECT_EQ(box.icon, MessageIcon::Error);
+        EXPECT_EQ(box.owner, 42);
+        EXPECT_EQ(c.platform.cursors, (std::vector<Cursor>{Cursor::Wait, Cursor::Arrow}));
+        EXPECT_FALSE(c.platform.clipboard.has_value());
+        // The clipboard file itself was written.
+        EXPECT_TRUE(test::pathExists(clipboardFilePath(c.platform)));
+    }
 }
 
 // Paste before anything was copied used to paint the tile from bytes nobody had set.

@@ -18,6 +18,15 @@ def header(width, height, bpp=24, data_offset=54, info_size=40, compression=0, t
                           image_size & 0xFFFFFFFF, 3780, 3780, 0, 0))
 
 
+def core_header(width, height, bpp=24, data_offset=26, planes=1, tag=b"BM", file_size=None,
+                info_size=12):
+    """The 26 header bytes of a file with the 12-byte core header (16-bit fields)."""
+    if file_size is None:
+        file_size = 26 + ((width * 3 + 3) // 4 * 4) * height
+    return (tag + struct.pack("<IIiI", file_size, 0, data_offset, info_size)
+            + struct.pack("<HHHH", width, height, planes, bpp))
+
+
 def pixels(width, height):
     """Rows bottom-up, each pixel (blue, green, red) = (x, y, 0x80), rows padded to 4 bytes."""
     out = bytearray()
@@ -56,7 +65,16 @@ FIXTURES = {
     "data_offset_past_end.bmp": header(8, 8, data_offset=100_000) + pixels(8, 8),
     "data_offset_in_header.bmp": header(8, 8, data_offset=20) + pixels(8, 8),
     "data_offset_negative.bmp": header(8, 8, data_offset=-54) + pixels(8, 8),
-    "core_info_header.bmp": header(8, 8, info_size=12) + pixels(8, 8),
+    # An information header of a size no version has: neither the core header nor 40 or more.
+    "info_header_size_20.bmp": header(8, 8, info_size=20) + pixels(8, 8),
+    # The core header: with 8 bits per pixel (three-byte palette entries) it is dumped; cut off
+    # inside its 12 bytes it is too short; pixel data said to start inside it is refused.
+    "core_header_depth_8.bmp": core_header(4, 2, bpp=8, data_offset=26 + 3 * 256,
+                                           file_size=26 + 3 * 256 + 8)
+    + bytes(3 * 256) + bytes(8),
+    "core_header_truncated.bmp": core_header(8, 8)[:22],
+    "core_header_data_offset_in_header.bmp": core_header(8, 8, data_offset=20) + pixels(8, 8),
+    "core_header_zero_height.bmp": core_header(8, 0) + pixels(8, 8),
     "compressed.bmp": header(8, 8, compression=1) + pixels(8, 8),
 }
 
@@ -76,6 +94,8 @@ def corpus():
         "odd_width_3x2.bmp": header(3, 2) + pixels(3, 2),
         "top_down_5x3.bmp": header(5, -3) + bytes(top_down),
         "info_header_108.bmp": v4,
+        "core_header_5x3.bmp": core_header(5, 3) + pixels(5, 3),
+        "core_header_depth_8.bmp": FIXTURES["core_header_depth_8.bmp"],
         "truncated_pixels.bmp": FIXTURES["truncated_pixels.bmp"],
         "depth_8.bmp": FIXTURES["depth_8.bmp"],
         "data_offset_past_end.bmp": FIXTURES["data_offset_past_end.bmp"],

@@ -1,15 +1,12 @@
 // Shortcut files on disk, and the freedesktop desktop entries of Type=Link.
 
-#include "platform/shortcut.h"
+#include "core/shortcut.h"
 
-#include <cerrno>
+#include "core/file_system.h"
+
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace tess::platform {
+namespace tess {
 
 namespace {
 
@@ -164,46 +161,21 @@ std::optional<std::string> desktopEntryTarget(std::string_view text)
 
 std::optional<std::string> resolveShortcutFile(const std::string& path)
 {
-    // O_NOFOLLOW: a symbolic link is not opened at all. Non-blocking, so a FIFO cannot hang us.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) {
+    // A symbolic link is not opened at all: the system follows it by itself.
+    InputFile file(path, InputFile::Links::Refuse);
+    if (!file.isOpen() || !file.isRegular()) {
         return std::nullopt;
     }
-    struct stat st {};
-    std::vector<std::uint8_t> bytes;
-    bool complete = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    static_cast<std::uint64_t>(st.st_size) <= maxShortcutBytes;
-    if (complete) {
-        // Read until the end, whatever the length said, but never more than the limit.
-        bytes.resize(maxShortcutBytes + 1);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR) {
-                continue;
-            }
-            if (n <= 0) {
-                complete = n == 0;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
-        bytes.resize(done);
-        complete = complete && done <= maxShortcutBytes;
-    }
-    ::close(fd);
-    if (!complete) {
+    const auto bytes = file.readAll(maxShortcutBytes);
+    if (!bytes) {
         return std::nullopt;
     }
-    if (isShellLink(bytes)) {
-        const auto slash = path.rfind('/');
-        const std::string folder = slash == std::string::npos ? std::string()
-                                   : slash == 0               ? std::string("/")
-                                                              : path.substr(0, slash);
-        return shellLinkTarget(bytes, folder);
+    if (isShellLink(*bytes)) {
+        return shellLinkTarget(*bytes, path.find('/') == std::string::npos ? std::string()
+                                                                           : folderOf(path));
     }
     return desktopEntryTarget(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
-} // namespace tess::platform
+} // namespace tess

@@ -2,13 +2,13 @@
 // LinkInfo and string data that its flags announce. Every field is checked against the bytes it
 // lies in before it is read.
 
-#include "platform/shortcut.h"
+#include "core/shortcut.h"
+
+#include "core/file_system.h"
 
 #include <array>
 
-#include <sys/stat.h>
-
-namespace tess::platform {
+namespace tess {
 
 namespace {
 
@@ -221,12 +221,6 @@ std::string resolveRelative(const std::string& linkFolder, std::string relative)
     return linkFolder.back() == '/' ? linkFolder + relative : linkFolder + "/" + relative;
 }
 
-bool exists(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
-}
-
 } // namespace
 
 bool isShellLink(std::span<const std::uint8_t> bytes)
@@ -302,13 +296,13 @@ std::optional<std::string> shellLinkTarget(std::span<const std::uint8_t> bytes,
     const auto fromRelative = relative && !relative->empty()
                                   ? std::optional(resolveRelative(linkFolder, *relative))
                                   : std::nullopt;
-    if (absolute && exists(*absolute)) {
+    if (absolute && fileExists(*absolute)) {
         return absolute;
     }
-    if (fromRelative && exists(*fromRelative)) {
+    if (fromRelative && fileExists(*fromRelative)) {
         return fromRelative;
     }
     return absolute ? absolute : fromRelative;
 }
 
-} // namespace tess::platform
+} // namespace tess

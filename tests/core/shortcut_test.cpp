@@ -1,4 +1,4 @@
-#include "platform/shortcut.h"
+#include "core/shortcut.h"
 
 #include "support/test_support.h"
 
@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace tess::platform {
+namespace tess {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -381,4 +381,4 @@ TEST(ResolveShortcutFile, ReadsEitherKindFromDiskAndNothingElse)
 }
 
 } // namespace
-} // namespace tess::platform
+} // namespace tess

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace tess::platform {
+namespace tess {
 
 // The target path of a shortcut file, or nothing when the file is not a shortcut or names no
 // usable target. Two kinds count, told apart by their contents, not their names:
@@ -24,4 +24,4 @@ bool isShellLink(std::span<const std::uint8_t> bytes);
 std::optional<std::string> shellLinkTarget(std::span<const std::uint8_t> bytes,
                                            const std::string& linkFolder);
 
-} // namespace tess::platform
+} // namespace tess
