@@ -1,3 +1,4 @@
+#include "core/file_io.h"
 #include "exchange/bmp_image.h"
 #include "exchange/bmp_writer.h"
 #include "sheet/sheet_files.h"
@@ -120,38 +121,49 @@ Outcome ripSheet(const SheetOptions& options)
     }
     TileBands tiles(format, rom->data() + *offset, count, columns);
 
-    std::vector<std::uint8_t> file;
     if (type == SheetType::Png) {
+        // The PNG goes to its file as libpng makes it, through a writer that replaces the file
+        // only once every byte is written.
+        ReplacingWriter writer;
+        if (!writer.open(options.sheetPath, {defaultNewFileMode(), false})) {
+            return {exitFailedIo, options.sheetPath + ": the file cannot be written"};
+        }
+        bool written = true;
         std::string error;
-        auto png = encodeIndexedPng(
+        const bool made = writeIndexedPng(
             width, static_cast<std::int32_t>(height), format.colours,
-            [&](std::int32_t y) { return tiles.row(y); }, error);
-        if (!png) {
+            [&](std::int32_t y) { return tiles.row(y); },
+            [&](const std::uint8_t* bytes, std::size_t length) {
+                written = writer.write(bytes, length);
+                return written;
+            },
+            error);
+        if (!written || (made && !writer.commit())) {
+            return {exitFailedIo, options.sheetPath + ": the file cannot be written"};
+        }
+        if (!made) {
             return {exitBadInput, options.sheetPath + ": cannot make the PNG: " + error};
         }
-        file = std::move(*png);
-    } else {
-        auto bmp = BmpImage::forWriting(width, static_cast<std::int32_t>(height));
-        if (!bmp) {
-            return {exitBadInput, options.sheetPath + ": the sheet is too large for a BMP"};
+        return {};
+    }
+    auto bmp = BmpImage::forWriting(width, static_cast<std::int32_t>(height));
+    if (!bmp) {
+        return {exitBadInput, options.sheetPath + ": the sheet is too large for a BMP"};
+    }
+    const auto stride = static_cast<std::size_t>(bmp->rowStride());
+    for (std::int32_t y = 0; y < height; ++y) {
+        const std::uint8_t* indices = tiles.row(y);
+        // BMP rows run bottom to top, each pixel blue, green, red.
+        std::uint8_t* out = bmp->pixels.data() + static_cast<std::size_t>(height - 1 - y) * stride;
+        for (std::int32_t x = 0; x < width; ++x, out += 3) {
+            const Colour colour = format.colours[indices[x]];
+            out[0] = blueOf(colour);
+            out[1] = greenOf(colour);
+            out[2] = redOf(colour);
         }
-        const auto stride = static_cast<std::size_t>(bmp->rowStride());
-        for (std::int32_t y = 0; y < height; ++y) {
-            const std::uint8_t* indices = tiles.row(y);
-            // BMP rows run bottom to top, each pixel blue, green, red.
-            std::uint8_t* out =
-                bmp->pixels.data() + static_cast<std::size_t>(height - 1 - y) * stride;
-            for (std::int32_t x = 0; x < width; ++x, out += 3) {
-                const Colour colour = format.colours[indices[x]];
-                out[0] = blueOf(colour);
-                out[1] = greenOf(colour);
-                out[2] = redOf(colour);
-            }
-        }
-        file = encodeBmp(*bmp);
     }
     std::string error;
-    if (!saveSheetFile(options.sheetPath, file, error)) {
+    if (!saveSheetFile(options.sheetPath, encodeBmp(*bmp), error)) {
         return {exitFailedIo, options.sheetPath + ": " + error};
     }
     return {};

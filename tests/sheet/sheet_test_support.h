@@ -92,9 +92,7 @@ inline std::vector<std::uint8_t> otherPng(std::int32_t width, std::int32_t heigh
 inline sheet::SheetImage readSheet(const std::string& path)
 {
     std::string error;
-    const auto image = sheet::decodePng(
-        readBytes(path), [](std::int32_t, std::int32_t) { return std::optional<std::string>(); },
-        error);
+    const auto image = sheet::readPngFile(path, error);
     return image ? *image : sheet::SheetImage{};
 }
 
