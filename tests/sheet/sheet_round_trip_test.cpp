@@ -138,6 +138,48 @@ TEST(SheetRoundTrip, OtherProgramsSheetsInsertByColour)
     }
 }
 
+// --count writes only the first tiles of a sheet: the rest, such as the padding of a partial last
+// row, is neither checked nor written, even when its pixels have no place in the palette.
+TEST(SheetRoundTrip, CountLeavesTheRestOfTheSheetOut)
+{
+    TempDir dir;
+    const auto original = randomBytes(16 * 8, 21); // eight 2 bpp tiles
+    const std::string rom = dir.file("rom.bin");
+    writeBytes(rom, original);
+    ASSERT_EQ(
+        runTool({"rip", rom, dir.file("s.png"), "--offset", "0", "--bpp", "2", "--columns", "4"})
+            .status,
+        0);
+    const auto ripped = test::readSheet(dir.file("s.png"));
+    ASSERT_EQ(ripped.width, 32);
+    ASSERT_EQ(ripped.height, 16);
+    std::vector<std::uint8_t> rgb;
+    for (std::int32_t y = 0; y < 16; ++y) {
+        for (std::int32_t x = 0; x < 32; ++x) {
+            const bool lastTile = y >= 8 && x >= 24;
+            const sheet::Rgba c =
+                lastTile ? 0xFF123456u : test::programColours(4)[ripped.indices[ripped.at(x, y)]];
+            rgb.insert(rgb.end(), {static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8),
+                                   static_cast<std::uint8_t>(c >> 16)});
+        }
+    }
+    writeBytes(dir.file("edited.png"), test::otherPng(32, 16, PNG_FORMAT_RGB, rgb));
+
+    auto blank = std::vector<std::uint8_t>(original.size(), 0xAB);
+    writeBytes(rom, blank);
+    const auto all =
+        runTool({"insert", rom, dir.file("edited.png"), "--offset", "0", "--bpp", "2"});
+    EXPECT_EQ(all.status, 2);
+    EXPECT_NE(all.err.find("pixel x 24, y 8 is #563412"), std::string::npos) << all.err;
+
+    const auto seven = runTool(
+        {"insert", rom, dir.file("edited.png"), "--offset", "0", "--bpp", "2", "--count", "7"});
+    ASSERT_EQ(seven.status, 0) << seven.err;
+    auto expected = original;
+    std::fill(expected.begin() + 7 * 16, expected.end(), std::uint8_t{0xAB});
+    EXPECT_EQ(readBytes(rom), expected);
+}
+
 // SNES addresses name the same tiles as the file offsets they map to.
 TEST(SheetRoundTrip, SnesAddressesNameTheirFileOffsets)
 {
