@@ -86,7 +86,7 @@ TEST(SheetRoundTrip, ChosenColumnsAndWholeRows)
 
 // A sheet saved by another program keeps the colours but not necessarily their order or the
 // file's colour type: an indexed PNG whose palette is reversed (with an unused extra entry), an
-// RGB PNG and an RGBA PNG all insert by colour.
+// RGB PNG, an RGBA PNG and an interlaced PNG all insert by colour.
 TEST(SheetRoundTrip, OtherProgramsSheetsInsertByColour)
 {
     TempDir dir;
@@ -126,6 +126,7 @@ TEST(SheetRoundTrip, OtherProgramsSheetsInsertByColour)
          test::otherPng(32, 8, PNG_FORMAT_RGB_COLORMAP, reversed, reversedMap)},
         {"RGB", test::otherPng(32, 8, PNG_FORMAT_RGB, rgb)},
         {"RGBA", test::otherPng(32, 8, PNG_FORMAT_RGBA, rgba)},
+        {"interlaced RGB", test::interlacedRgbPng(32, 8, rgb)},
     };
     for (const Case& c : cases) {
         ASSERT_FALSE(c.file.empty()) << c.name;

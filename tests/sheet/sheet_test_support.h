@@ -88,6 +88,38 @@ inline std::vector<std::uint8_t> otherPng(std::int32_t width, std::int32_t heigh
     return bytes;
 }
 
+// An interlaced RGB PNG, which libpng's simplified writer cannot make.
+inline void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+inline std::vector<std::uint8_t> interlacedRgbPng(std::int32_t width, std::int32_t height,
+                                                  std::vector<std::uint8_t> pixels)
+{
+    std::vector<std::uint8_t> out;
+    std::vector<png_bytep> rows;
+    for (std::int32_t y = 0; y < height; ++y) {
+        rows.push_back(pixels.data() + static_cast<std::size_t>(y * width * 3));
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendPngBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 // A picture as the tool reads it; the test fails when it cannot be read.
 inline sheet::SheetImage readSheet(const std::string& path)
 {
