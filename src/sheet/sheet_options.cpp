@@ -21,12 +21,13 @@ rip     reads tiles from ROM and writes them to SHEET, an indexed PNG whose pale
         is the format's colours, or a 24-bit BMP when SHEET ends in .bmp. Tiles run
         left to right, then top to bottom; a partial last row is padded with
         colour 0.
-insert  reads SHEET (a PNG, indexed or not, or a 24-bit BMP), turns every pixel
-        into the format's colour of the same value and writes the tiles into ROM
-        from the offset on. ROM is replaced whole or not at all; on any error
-        nothing is written. A pixel of a colour outside the format's palette, a
-        sheet that is not whole tiles, and tiles that would run past the end of
-        ROM are errors.
+insert  reads SHEET (a PNG, indexed or not, or a 24-bit BMP), gives every pixel
+        the index of the format's colour it equals (by colour, not by its place
+        in the file's palette) and writes the tiles into ROM from the offset on.
+        ROM is replaced whole or not at all, and left alone when nothing in it
+        changes. A pixel of a colour outside the format's palette, a sheet that
+        is not whole tiles, and tiles that would run past the end of ROM are
+        errors, and then nothing is written.
 
 Options:
   --offset O     where the first tile starts: decimal (512), or hexadecimal with
