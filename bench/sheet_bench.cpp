@@ -138,7 +138,8 @@ bool packSheet(const std::string& path, PackedSheet& packed)
     return true;
 }
 
-// libpng alone: the packed rows written to a file with the tool's settings (libpng's defaults).
+// libpng alone: the packed rows written to a file with the tool's settings (libpng's defaults
+// but for the larger compressed chunks).
 double libpngWrite(const std::string& path, PackedSheet& sheet)
 {
     const auto start = Clock::now();
@@ -153,6 +154,7 @@ double libpngWrite(const std::string& path, PackedSheet& sheet)
         return -1;
     }
     png_init_io(png, file);
+    png_set_compression_buffer_size(png, 1u << 17);
     png_set_IHDR(png, info, sheet.width, sheet.height, 4, PNG_COLOR_TYPE_PALETTE,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, sheet.palette.data(), static_cast<int>(sheet.palette.size()));
