@@ -2,8 +2,8 @@
 # Installs the Debian packages the build needs, only those that are missing.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev qt6-base-dev-tools
-          libgl-dev clang libclang-rt-14-dev xvfb xauth)
+packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libpng-dev qt6-base-dev
+          qt6-base-dev-tools libgl-dev clang libclang-rt-14-dev xvfb xauth)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,0 +1,150 @@
+#include "sheet/colour_mapper.h"
+#include "sheet/sheet_files.h"
+#include "sheet/sheet_format.h"
+#include "sheet/sheet_source.h"
+#include "sheet/sheet_tool.h"
+#include "tiles/tile_pixels.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+#include <string>
+
+namespace tess::sheet {
+
+namespace {
+
+// How many of the sheet's tiles go into the file; a message when the sheet's size or the count
+// does not fit.
+struct TileCount {
+    std::int32_t written = 0;
+    std::int32_t columns = 0;
+};
+
+std::optional<std::string> checkSheetSize(const SheetOptions& options, std::int32_t tileRows,
+                                          std::int64_t room, std::int32_t offset,
+                                          std::int32_t width, std::int32_t height, TileCount& count)
+{
+    if (width <= 0 || height <= 0 || width % 8 != 0 || height % tileRows != 0) {
+        return "the sheet is " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, not whole 8x" + std::to_string(tileRows) + " tiles";
+    }
+    const std::int64_t tiles = std::int64_t{width / 8} * (height / tileRows);
+    if (options.count && *options.count > tiles) {
+        return "--count " + std::to_string(*options.count) + " is more than the sheet's " +
+               std::to_string(tiles) + " tiles";
+    }
+    const std::int64_t written = options.count ? *options.count : tiles;
+    if (written > room) {
+        return "the sheet's " + std::to_string(written) + " tiles from offset " +
+               std::to_string(offset) + " run past the end of " + options.romPath + " (room for " +
+               std::to_string(room) + ")";
+    }
+    count.written = static_cast<std::int32_t>(written);
+    count.columns = width / 8;
+    return std::nullopt;
+}
+
+} // namespace
+
+Outcome insertSheet(const SheetOptions& options, std::string& report)
+{
+    Outcome failure;
+    auto rom = readRom(options.romPath, failure);
+    if (!rom) {
+        return failure;
+    }
+    const auto size = static_cast<std::int64_t>(rom->size());
+    const auto offset = firstTileOffset(options, size, failure);
+    if (!offset) {
+        return failure;
+    }
+    const SheetFormat format = sheetFormatFor(options);
+    const TileLayout& layout = *format.layout;
+    const std::int64_t room = (size - *offset) / layout.bytes;
+
+    SheetSource source;
+    if (Outcome opened = source.open(options.sheetPath); opened.status != 0) {
+        return opened;
+    }
+    SheetRows& rows = source.rows();
+    TileCount count;
+    if (auto refusal =
+            checkSheetSize(options, layout.rows, room, *offset, rows.width, rows.height, count)) {
+        return {exitBadInput, options.sheetPath + ": " + *refusal};
+    }
+
+    // Band by band (one row of tiles): map the pixels, then encode the band's tiles into the
+    // copy of the file in memory, counting what changes. The file on disk changes only after the
+    // whole sheet has been read without a fault.
+    ColourMapper mapper(rows, format);
+    const auto width = static_cast<std::size_t>(rows.width);
+    std::vector<std::uint8_t> row(rows.rowBytes);
+    std::vector<std::uint8_t> band(width * static_cast<std::size_t>(layout.rows) + 8);
+    std::array<std::uint8_t, 32> tile{};
+    std::int64_t changedTiles = 0;
+    std::int64_t changedBytes = 0;
+    std::string error;
+    for (std::int32_t y = 0; y < rows.height; ++y) {
+        if (!rows.readRow(row.data(), error)) {
+            return {exitBadInput, options.sheetPath + ": " + error};
+        }
+        const std::int32_t bandIndex = y / layout.rows;
+        const std::int64_t first = std::int64_t{bandIndex} * count.columns;
+        const auto inBand = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(count.written - first, 0, count.columns));
+        if (inBand == 0) {
+            continue; // only padding from here on; its pixels are not written
+        }
+        const std::int32_t r = y % layout.rows;
+        mapper.mapRow(row.data(), y, inBand * 8, band.data() + static_cast<std::size_t>(r) * width);
+        if (r != layout.rows - 1 || mapper.badPixels() > 0) {
+            continue;
+        }
+        for (std::int32_t k = 0; k < inBand; ++k) {
+            encodeTilePixels(layout, band.data() + static_cast<std::size_t>(k) * 8,
+                             static_cast<std::ptrdiff_t>(width), tile.data());
+            std::uint8_t* target =
+                rom->data() + *offset + (first + k) * static_cast<std::int64_t>(layout.bytes);
+            std::int64_t differing = 0;
+            for (std::int32_t b = 0; b < layout.bytes; ++b) {
+                differing += tile[static_cast<std::size_t>(b)] != target[b];
+            }
+            if (differing > 0) {
+                changedBytes += differing;
+                ++changedTiles;
+                std::memcpy(target, tile.data(), static_cast<std::size_t>(layout.bytes));
+            }
+        }
+    }
+    if (!rows.finish(error)) {
+        return {exitBadInput, options.sheetPath + ": " + error};
+    }
+    if (mapper.badPixels() > 0) {
+        std::string message = options.sheetPath + ": " + mapper.firstBadPixel() +
+                              ", which is not one of the " + std::to_string(format.colourCount) +
+                              " colours of the format";
+        if (mapper.badPixels() > 1) {
+            message += " (" + std::to_string(mapper.badPixels()) + " such pixels)";
+        }
+        return {exitBadInput, message};
+    }
+
+    if (options.dryRun) {
+        report = "would change " + std::to_string(changedTiles) + " of " +
+                 std::to_string(count.written) + " tiles, " + std::to_string(changedBytes) +
+                 " of " + std::to_string(std::int64_t{count.written} * layout.bytes) +
+                 " bytes, from offset " + std::to_string(*offset) + "\n";
+        return {};
+    }
+    if (changedBytes == 0) {
+        return {}; // the file already holds these tiles; leave it and its time stamp alone
+    }
+    if (!saveRomFile(options.romPath, *rom, error)) {
+        return {exitFailedIo, options.romPath + ": cannot save: " + error};
+    }
+    return {};
+}
+
+} // namespace tess::sheet

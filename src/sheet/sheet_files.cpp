@@ -1,0 +1,59 @@
+#include "sheet/sheet_files.h"
+
+#include "core/file_system.h"
+#include "exchange/safe_files.h"
+
+#include <cstring>
+
+namespace tess::sheet {
+
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
+                                                       std::int64_t maxSize, ReadFailure& failure)
+{
+    // Opening does not block, so naming a FIFO cannot hang the tool.
+    InputFile file(path);
+    if (!file.isOpen()) {
+        failure.reason = std::strerror(file.openError());
+        return std::nullopt;
+    }
+    if (!file.isRegular()) {
+        failure.reason = "not a plain file";
+        return std::nullopt;
+    }
+    if (file.size() > maxSize) {
+        failure.reason = "the file is too large";
+        failure.tooLarge = true;
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.size()));
+    if (!file.readExactly(bytes.data(), bytes.size())) {
+        failure.reason = "the file could not be read whole (it changed while it was read)";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+bool saveRomFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
+{
+    ReplacingWriter writer;
+    if (!writer.open(path)) {
+        error = "the file cannot be replaced (no permission, or no room beside it)";
+        return false;
+    }
+    if (!writer.write(bytes.data(), bytes.size()) || !writer.commit()) {
+        error = "writing failed; the file is as it was";
+        return false;
+    }
+    return true;
+}
+
+bool saveSheetFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
+{
+    if (!writeFileAtomically(path, bytes)) {
+        error = "the file cannot be written";
+        return false;
+    }
+    return true;
+}
+
+} // namespace tess::sheet

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tess::sheet {
+
+// Why a file could not be read: the system's reason, and whether it was only too large.
+struct ReadFailure {
+    std::string reason;
+    bool tooLarge = false;
+};
+
+// The whole of a plain file, or nothing with `failure` saying why. Files larger than `maxSize`
+// bytes are refused before anything is read.
+std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
+                                                       std::int64_t maxSize, ReadFailure& failure);
+
+// Replaces the ROM file with `bytes`, whole or not at all, and flushed to the disk before it
+// reports success, as the editor's save does. False with `error` set when it could not.
+bool saveRomFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
+
+// Writes a sheet picture, whole or not at all. False with `error` set when it could not.
+bool saveSheetFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                   std::string& error);
+
+} // namespace tess::sheet

@@ -1,0 +1,264 @@
+#include "sheet/sheet_options.h"
+
+#include "sheet/offset_text.h"
+#include "tiles/tile_format.h"
+
+#include <vector>
+
+namespace tess::sheet {
+
+namespace {
+
+constexpr std::string_view helpText =
+    R"(Usage:
+  tessarine-sheet rip    ROM SHEET --offset O --bpp 1|2|3|4 [--size 8x8|8x12]
+                         [--count N] [--columns C] [--lorom|--hirom [--header N]]
+  tessarine-sheet insert ROM SHEET --offset O --bpp 1|2|3|4 [--size 8x8|8x12]
+                         [--count N] [--dry-run] [--lorom|--hirom [--header N]]
+  tessarine-sheet --help
+
+rip     reads tiles from ROM and writes them to SHEET, an indexed PNG whose palette
+        is the format's colours, or a 24-bit BMP when SHEET ends in .bmp. Tiles run
+        left to right, then top to bottom; a partial last row is padded with
+        colour 0.
+insert  reads SHEET (a PNG, indexed or not, or a 24-bit BMP), gives every pixel
+        the index of the format's colour it equals (by colour, not by its place
+        in the file's palette) and writes the tiles into ROM from the offset on.
+        ROM is replaced whole or not at all, and left alone when nothing in it
+        changes. A pixel of a colour outside the format's palette, a sheet that
+        is not whole tiles, and tiles that would run past the end of ROM are
+        errors, and then nothing is written.
+
+Options:
+  --offset O     where the first tile starts: decimal (512), or hexadecimal with
+                 a leading lower-case x (x200). With --lorom or --hirom it is a
+                 SNES address. It must lie inside the file.
+  --bpp B        bits per pixel: 1 (2 colours), 2 (4), 3 (8) or 4 (16).
+  --size S       tile size, 8x8 (default) or 8x12 (8 wide, 12 high; with --bpp 1
+                 or 2 only).
+  --count N      rip: how many tiles (default: every whole tile from the offset to
+                 the end of the file). insert: write only the first N tiles of
+                 the sheet (default: all of them, padding included).
+  --columns C    rip: tiles per row of the sheet (default 16; fewer when there
+                 are fewer tiles).
+  --dry-run      insert: write nothing; print how many tiles and bytes would
+                 change.
+  --lorom        read the offset as a LoROM address: 0x8000 is the first byte
+                 after the copier header.
+  --hirom        read the offset as a HiROM address: 0xC00000 is the first byte
+                 after the copier header.
+  --header N     size of the copier header before the cartridge data, in bytes
+                 (default 512); only with --lorom or --hirom.
+  --help         show this text.
+
+Example:
+  tessarine-sheet rip game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
+  tessarine-sheet insert game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
+
+Exit status: 0 done, 2 bad arguments or input (nothing written), 1 a file could
+not be read or written.
+)";
+
+// A whole number made of decimal digits only, within [minimum, INT32_MAX].
+std::optional<std::int32_t> readCount(std::string_view text, std::int32_t minimum)
+{
+    if (text.empty() || text.size() > 10) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    if (value < minimum || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+std::string_view sheetHelpText()
+{
+    return helpText;
+}
+
+std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arguments,
+                                                std::string& error)
+{
+    SheetOptions options;
+    for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h") {
+            return options;
+        }
+    }
+    if (arguments.empty()) {
+        error = "no command given (rip or insert; --help explains them)";
+        return std::nullopt;
+    }
+    if (arguments[0] == "rip") {
+        options.command = SheetCommand::Rip;
+    } else if (arguments[0] == "insert") {
+        options.command = SheetCommand::Insert;
+    } else {
+        error = "unknown command '" + arguments[0] + "' (rip or insert; --help explains them)";
+        return std::nullopt;
+    }
+    const bool rip = options.command == SheetCommand::Rip;
+
+    std::vector<std::string> positional;
+    std::vector<std::string> seen;
+    std::optional<std::string> offsetText, bppText, sizeText, countText, columnsText, headerText;
+    bool lorom = false;
+    bool hirom = false;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        if (name.size() < 2 || name.compare(0, 2, "--") != 0) {
+            positional.push_back(name);
+            continue;
+        }
+        std::optional<std::string> inlineValue;
+        if (const auto equals = name.find('='); equals != std::string::npos) {
+            inlineValue = name.substr(equals + 1);
+            name.resize(equals);
+        }
+        for (const std::string& earlier : seen) {
+            if (earlier == name) {
+                error = name + " is given twice";
+                return std::nullopt;
+            }
+        }
+        seen.push_back(name);
+
+        std::optional<std::string>* valueSlot = nullptr;
+        if (name == "--offset") {
+            valueSlot = &offsetText;
+        } else if (name == "--bpp") {
+            valueSlot = &bppText;
+        } else if (name == "--size") {
+            valueSlot = &sizeText;
+        } else if (name == "--count") {
+            valueSlot = &countText;
+        } else if (name == "--columns" && rip) {
+            valueSlot = &columnsText;
+        } else if (name == "--header") {
+            valueSlot = &headerText;
+        }
+        if (valueSlot) {
+            if (inlineValue) {
+                *valueSlot = *inlineValue;
+            } else if (i + 1 < arguments.size()) {
+                *valueSlot = arguments[++i];
+            } else {
+                error = name + " needs a value";
+                return std::nullopt;
+            }
+            continue;
+        }
+        bool* flag = name == "--lorom"             ? &lorom
+                     : name == "--hirom"           ? &hirom
+                     : name == "--dry-run" && !rip ? &options.dryRun
+                                                   : nullptr;
+        if (!flag) {
+            error = "unknown option " + name + " for " + arguments[0];
+            return std::nullopt;
+        }
+        if (inlineValue) {
+            error = name + " takes no value";
+            return std::nullopt;
+        }
+        *flag = true;
+    }
+
+    if (positional.size() != 2) {
+        error = arguments[0] + " needs two files, ROM and SHEET";
+        return std::nullopt;
+    }
+    options.romPath = positional[0];
+    options.sheetPath = positional[1];
+
+    if (!offsetText) {
+        error = "--offset is missing";
+        return std::nullopt;
+    }
+    const auto number = readOffsetText(*offsetText);
+    if (!number) {
+        error = "--offset " + *offsetText + ": Offset is not recognized.";
+        return std::nullopt;
+    }
+    options.offsetText = *offsetText;
+    options.offsetNumber = *number;
+
+    if (!bppText) {
+        error = "--bpp is missing";
+        return std::nullopt;
+    }
+    const auto bpp = readCount(*bppText, 1);
+    if (!bpp || *bpp > 4) {
+        error = "--bpp " + *bppText + ": bits per pixel must be 1, 2, 3 or 4";
+        return std::nullopt;
+    }
+    options.colourCount = formatColourCountValues[static_cast<std::size_t>(*bpp - 1)];
+
+    if (sizeText) {
+        bool found = false;
+        for (std::size_t k = 0; k < tileSizeItemTexts.size(); ++k) {
+            if (*sizeText == tileSizeItemTexts[k]) {
+                options.tileSizeIndex = static_cast<std::int32_t>(k);
+                found = true;
+            }
+        }
+        if (!found) {
+            error = "--size " + *sizeText + ": the tile size must be 8x8 or 8x12";
+            return std::nullopt;
+        }
+    }
+    const TileDimensions shape =
+        tileSizeDimensionValues[static_cast<std::size_t>(options.tileSizeIndex)];
+    if (!tileLayoutFor(shape.rows, shape.columns, options.colourCount)) {
+        error = "8x12 tiles come only in 1 or 2 bits per pixel";
+        return std::nullopt;
+    }
+
+    if (countText) {
+        options.count = readCount(*countText, 1);
+        if (!options.count) {
+            error = "--count " + *countText + ": the count must be a whole number above 0";
+            return std::nullopt;
+        }
+    }
+    if (columnsText) {
+        const auto columns = readCount(*columnsText, 1);
+        // Rows of the sheet must stay within 32-bit pixel widths.
+        if (!columns || *columns > INT32_MAX / 8) {
+            error = "--columns " + *columnsText + ": the columns must be a whole number above 0";
+            return std::nullopt;
+        }
+        options.columns = *columns;
+    }
+
+    if (lorom && hirom) {
+        error = "--lorom and --hirom exclude each other";
+        return std::nullopt;
+    }
+    options.offsetMode = lorom   ? OffsetMode::LoRom
+                         : hirom ? OffsetMode::HiRom
+                                 : OffsetMode::StandardHex;
+    if (headerText) {
+        if (options.offsetMode == OffsetMode::StandardHex) {
+            error = "--header applies only with --lorom or --hirom";
+            return std::nullopt;
+        }
+        const auto header = readCount(*headerText, 0);
+        if (!header) {
+            error = "--header " + *headerText + ": the header size must be a whole number";
+            return std::nullopt;
+        }
+        options.snesHeaderSize = *header;
+    }
+    return options;
+}
+
+} // namespace tess::sheet

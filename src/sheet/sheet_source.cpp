@@ -1,0 +1,99 @@
+#include "sheet/sheet_source.h"
+
+#include "exchange/bmp_reader.h"
+#include "sheet/sheet_files.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tess::sheet {
+
+namespace {
+
+// BMP sheets are read whole; anything this large cannot be the picture of a ROM's tiles.
+constexpr std::int64_t maxBmpFileSize = std::int64_t{1} << 34;
+
+} // namespace
+
+Outcome SheetSource::open(const std::string& path)
+{
+    // Non-blocking, so that naming a FIFO cannot hang the tool; only plain files are read.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const std::string reason = fd < 0 ? std::strerror(errno) : "not a plain file";
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return {exitFailedIo, path + ": cannot read the file: " + reason};
+    }
+    file_.reset(::fdopen(fd, "rb"));
+    if (!file_) {
+        ::close(fd);
+        return {exitFailedIo, path + ": cannot read the file"};
+    }
+    std::uint8_t signature[8];
+    const std::size_t got = std::fread(signature, 1, sizeof signature, file_.get());
+    if (std::ferror(file_.get())) {
+        return {exitFailedIo, path + ": cannot read the file"};
+    }
+    std::string error;
+    if (isPngSignature({signature, got})) {
+        if (!png_.start(file_.get(), 8, error)) {
+            return {exitBadInput, path + ": " + error};
+        }
+        rows_.width = png_.width();
+        rows_.height = png_.height();
+        rows_.indexed = png_.indexed();
+        rows_.bitDepth = png_.bitDepth();
+        rows_.palette = png_.palette();
+        rows_.rowBytes = png_.rowBytes();
+        rows_.readRow = [this](std::uint8_t* row, std::string& e) { return png_.readRow(row, e); };
+        rows_.finish = [this](std::string& e) { return png_.finish(e); };
+        return {};
+    }
+    if (got < 2 || signature[0] != 'B' || signature[1] != 'M') {
+        return {exitBadInput, path + ": the file is neither a PNG nor a BMP"};
+    }
+    file_.reset();
+    return openBmp(path);
+}
+
+Outcome SheetSource::openBmp(const std::string& path)
+{
+    ReadFailure why;
+    const auto bytes = readWholeFile(path, maxBmpFileSize, why);
+    if (!bytes) {
+        return {why.tooLarge ? exitBadInput : exitFailedIo,
+                path + ": cannot read the file: " + why.reason};
+    }
+    BmpHolder holder;
+    const BmpReadStatus status = readBmpBytes(holder, *bytes);
+    if (status != BmpReadStatus::Ok) {
+        return {exitBadInput, path + ": " + std::string(describeBmpReadStatus(status))};
+    }
+    bmp_ = std::move(*holder);
+    // The program's reader takes a file whose pixel data stops early and reads the rest as
+    // white; a sheet must hold every pixel it claims.
+    if (static_cast<std::int64_t>(bmp_.pixels.size()) < bmp_.pixelDataSize()) {
+        return {exitBadInput, path + ": the BMP file ends before its pixels do"};
+    }
+    rows_.width = bmp_.width;
+    rows_.height = bmp_.rows();
+    rows_.rowBytes = static_cast<std::size_t>(bmp_.width) * 4;
+    rows_.readRow = [this](std::uint8_t* row, std::string&) {
+        const std::int32_t fromBottom = bmp_.rows() - 1 - nextBmpRow_++;
+        for (std::int32_t x = 0; x < bmp_.width; ++x) {
+            const Rgba colour = rgbaOf(bmp_.pixel(x, fromBottom));
+            std::memcpy(row + 4 * static_cast<std::size_t>(x), &colour, 4);
+        }
+        return true;
+    };
+    return {};
+}
+
+} // namespace tess::sheet

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "sheet/sheet_options.h"
+
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace tess::sheet {
+
+// Exit statuses: bad arguments or input (nothing was written), and a file that could not be read
+// or written.
+constexpr int exitBadInput = 2;
+constexpr int exitFailedIo = 1;
+
+// How a command ended: status 0 or one of the above, and the message for the error stream.
+struct Outcome {
+    int status = 0;
+    std::string message;
+};
+
+// Writes the sheet of the tiles the options name.
+Outcome ripSheet(const SheetOptions& options);
+
+// Writes the sheet's tiles into the ROM, or with dryRun only tells in `report` what would change.
+Outcome insertSheet(const SheetOptions& options, std::string& report);
+
+// The whole tool: arguments without the program name; returns the exit status.
+int runSheetTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);
+
+} // namespace tess::sheet

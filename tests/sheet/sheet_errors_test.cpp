@@ -1,0 +1,317 @@
+#include "sheet_test_support.h"
+
+#include "document/child_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace tess {
+namespace {
+
+using test::randomBytes;
+using test::readBytes;
+using test::runTool;
+using test::TempDir;
+using test::writeBytes;
+
+std::vector<std::string> folderEntries(const std::string& path)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A ROM of eight 4 bpp tiles and three trailing bytes, with its sheet ripped as PNG and BMP
+// (32 x 16 pixels: two rows of four tiles).
+class SheetErrors : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        writeBytes(rom, original);
+        ASSERT_EQ(runTool({"rip", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4",
+                           "--columns", "4", "--count", "8"})
+                      .status,
+                  0);
+        ASSERT_EQ(runTool({"rip", rom, dir.file("good.bmp"), "--offset", "0", "--bpp", "4",
+                           "--columns", "4", "--count", "8"})
+                      .status,
+                  0);
+        const auto image = test::readSheet(dir.file("good.png"));
+        for (std::uint8_t index : image.indices) {
+            const sheet::Rgba c = test::programColours(16)[index];
+            for (int k = 0; k < 3; ++k) {
+                rgb.push_back(static_cast<std::uint8_t>(c >> (8 * k)));
+            }
+        }
+    }
+
+    // The good sheet's pixels as RGB with some pixels changed.
+    std::vector<std::uint8_t>
+    rgbWith(const std::vector<std::pair<std::pair<int, int>, sheet::Rgba>>& changes) const
+    {
+        auto pixels = rgb;
+        for (const auto& [at, colour] : changes) {
+            const auto i = static_cast<std::size_t>((at.second * 32 + at.first) * 3);
+            for (int k = 0; k < 3; ++k) {
+                pixels[i + static_cast<std::size_t>(k)] =
+                    static_cast<std::uint8_t>(colour >> (8 * k));
+            }
+        }
+        return pixels;
+    }
+
+    TempDir dir;
+    std::string rom = dir.file("rom.bin");
+    std::vector<std::uint8_t> original = randomBytes(8 * 32 + 3, 11);
+    std::vector<std::uint8_t> rgb; // the good sheet as 8-bit RGB, top row first
+};
+
+// Every refused insert names its problem, exits 2 for bad input or 1 for a file it could not
+// read, and leaves the ROM byte-identical with no stray files beside it.
+TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> sheet; // written to the sheet path; empty: the file is absent
+        std::vector<std::string> options;
+        int status;
+        const char* message;
+    };
+    const auto good = readBytes(dir.file("good.png"));
+    const auto goodBmp = readBytes(dir.file("good.bmp"));
+    std::vector<std::uint8_t> rgba;
+    for (std::size_t i = 0; i < rgb.size(); i += 3) {
+        rgba.insert(rgba.end(), {rgb[i], rgb[i + 1], rgb[i + 2], std::uint8_t{0xFF}});
+    }
+    const auto translucent = static_cast<std::size_t>((6 * 32 + 5) * 4);
+    std::fill(rgba.begin() + static_cast<long>(translucent),
+              rgba.begin() + static_cast<long>(translucent) + 3, std::uint8_t{255});
+    rgba[translucent + 3] = 128;
+    auto indexed = std::vector<std::uint8_t>(32 * 16, 1);
+    indexed[0] = 2;
+    const std::vector<std::uint8_t> map = {0, 0, 1, 255, 255, 255, 0x12, 0x34, 0x56};
+    std::vector<std::uint8_t> truncatedBmp(goodBmp.begin(), goodBmp.end() - 100);
+    std::vector<std::uint8_t> truncatedPng(good.begin(),
+                                           good.begin() + static_cast<long>(good.size() / 2));
+    const std::vector<std::string> plain = {"--offset", "0", "--bpp", "4"};
+    const Case cases[] = {
+        {"off-palette pixels",
+         test::otherPng(32, 16, PNG_FORMAT_RGB, rgbWith({{{10, 3}, 0xFF0080FF}, {{20, 9}, 0}})),
+         plain, 2, "pixel x 10, y 3 is #FF8000, which is not one of the 16 colours"},
+        {"more off-palette pixels",
+         test::otherPng(32, 16, PNG_FORMAT_RGB, rgbWith({{{10, 3}, 0xFF0080FF}, {{20, 9}, 0}})),
+         plain, 2, "(2 such pixels)"},
+        {"translucent pixel", test::otherPng(32, 16, PNG_FORMAT_RGBA, rgba), plain, 2,
+         "pixel x 5, y 6 is #FFFFFF with alpha 128"},
+        {"indexed colour not in the format",
+         test::otherPng(32, 16, PNG_FORMAT_RGB_COLORMAP, indexed, map), plain, 2,
+         "pixel x 0, y 0 is #123456"},
+        {"colour of 4 bpp in a 2 bpp insert",
+         good,
+         {"--offset", "0", "--bpp", "2"},
+         2,
+         "not one of the 4 colours"},
+        {"width not whole tiles",
+         test::otherPng(12, 8, PNG_FORMAT_RGB, std::vector<std::uint8_t>(12 * 8 * 3, 255)), plain,
+         2, "the sheet is 12 x 8 pixels, not whole 8x8 tiles"},
+        {"height not whole 8x12 tiles",
+         good,
+         {"--offset", "0", "--bpp", "2", "--size", "8x12"},
+         2,
+         "the sheet is 32 x 16 pixels, not whole 8x12 tiles"},
+        {"past the end of the file",
+         good,
+         {"--offset", "32", "--bpp", "4"},
+         2,
+         "the sheet's 8 tiles from offset 32 run past the end"},
+        {"BMP past the end of the file",
+         goodBmp,
+         {"--offset", "x20", "--bpp", "4"},
+         2,
+         "run past the end"},
+        {"count beyond the sheet",
+         good,
+         {"--offset", "0", "--bpp", "4", "--count", "9"},
+         2,
+         "--count 9 is more than the sheet's 8 tiles"},
+        {"offset outside the file", good, {"--offset", "260", "--bpp", "4"}, 2, "Invalid offset."},
+        {"LoROM address before the file",
+         good,
+         {"--offset", "x7DFF", "--bpp", "4", "--lorom"},
+         2,
+         "Invalid offset."},
+        {"not a picture", {'h', 'e', 'l', 'l', 'o'}, plain, 2, "neither a PNG nor a BMP"},
+        {"truncated PNG", truncatedPng, plain, 2, "sheet.png: "},
+        {"truncated BMP", truncatedBmp, plain, 2, "the BMP file ends before its pixels do"},
+        {"8-bit BMP", readBytes(test::goldenFile("../../exchange/malformed/depth_8.bmp")), plain, 2,
+         "Only 24-bit bitmaps can be read."},
+        {"missing sheet", {}, plain, 1, "sheet.png: cannot read the file"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("sheet.png"));
+        if (!c.sheet.empty()) {
+            writeBytes(dir.file("sheet.png"), c.sheet);
+        }
+        const auto before = folderEntries(dir.path());
+        std::vector<std::string> arguments = {"insert", rom, dir.file("sheet.png")};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = runTool(arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.name;
+        EXPECT_EQ(readBytes(rom), original) << c.name;
+        EXPECT_EQ(folderEntries(dir.path()), before) << c.name;
+    }
+
+    // A ROM that is not there is a failed read.
+    const auto missing = runTool(
+        {"insert", dir.file("none.bin"), dir.file("good.png"), "--offset", "0", "--bpp", "4"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("none.bin: cannot read the file"), std::string::npos);
+}
+
+// Every refused rip leaves both the ROM and an existing sheet of that name as they were.
+TEST_F(SheetErrors, RefusedRipsWriteNothing)
+{
+    struct Case {
+        const char* name;
+        std::string romPath;
+        std::string sheet;
+        std::vector<std::string> options;
+        int status;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown picture type",
+         rom,
+         dir.file("good.gif"),
+         {"--offset", "0", "--bpp", "4"},
+         2,
+         "must end in .png or .bmp"},
+        {"more tiles than the file has",
+         rom,
+         dir.file("good.png"),
+         {"--offset", "0", "--bpp", "4", "--count", "9"},
+         2,
+         "9 tiles from offset 0 run past the end"},
+        {"no whole tile left",
+         rom,
+         dir.file("good.png"),
+         {"--offset", "256", "--bpp", "4"},
+         2,
+         "no whole tile between the offset and the end"},
+        {"offset past the end",
+         rom,
+         dir.file("good.bmp"),
+         {"--offset", "x104", "--bpp", "1"},
+         2,
+         "Invalid offset."},
+        {"missing ROM",
+         dir.file("none.bin"),
+         dir.file("good.png"),
+         {"--offset", "0", "--bpp", "4"},
+         1,
+         "none.bin: cannot read the file"},
+        {"ROM is a folder",
+         dir.path(),
+         dir.file("good.png"),
+         {"--offset", "0", "--bpp", "4"},
+         1,
+         "not a plain file"},
+        {"sheet in a missing folder",
+         rom,
+         dir.file("no/such/sheet.png"),
+         {"--offset", "0", "--bpp", "4"},
+         1,
+         "sheet.png: the file cannot be written"},
+    };
+    std::filesystem::create_directory(dir.file("good.gif"));
+    const auto png = readBytes(dir.file("good.png"));
+    const auto bmp = readBytes(dir.file("good.bmp"));
+    for (const Case& c : cases) {
+        const auto before = folderEntries(dir.path());
+        std::vector<std::string> arguments = {"rip", c.romPath, c.sheet};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const auto run = runTool(arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        EXPECT_EQ(readBytes(rom), original) << c.name;
+        EXPECT_EQ(readBytes(dir.file("good.png")), png) << c.name;
+        EXPECT_EQ(readBytes(dir.file("good.bmp")), bmp) << c.name;
+        EXPECT_EQ(folderEntries(dir.path()), before) << c.name;
+    }
+}
+
+// A save that fails part way (the file-size limit stops the write) reports a failed write and
+// leaves the old ROM whole, with no temporary file beside it.
+TEST_F(SheetErrors, FailedSaveLeavesTheRomWhole)
+{
+    writeBytes(rom, std::vector<std::uint8_t>(original.size(), 0));
+    const auto blank = readBytes(rom);
+    const int code = test::runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            return 100;
+        }
+        const auto run =
+            runTool({"insert", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4"});
+        return run.status == 1 && run.err.find("rom.bin: cannot save") != std::string::npos
+                   ? 0
+                   : 50 + run.status;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readBytes(rom), blank);
+    EXPECT_EQ(folderEntries(dir.path()),
+              (std::vector<std::string>{"good.bmp", "good.png", "rom.bin"}));
+}
+
+// --dry-run tells how many tiles and bytes would change and writes nothing; the insert itself
+// then changes exactly those.
+TEST_F(SheetErrors, DryRunCountsTheChangesAndWritesNothing)
+{
+    auto edited = original;
+    edited[5] ^= 0x01;          // tile 0, one byte
+    edited[32 * 3 + 7] ^= 0xFF; // tile 3, one byte
+    edited[32 * 3 + 8] ^= 0x10; // tile 3, another byte
+    edited[256] ^= 0xFF;        // a trailing byte, outside every tile
+    writeBytes(rom, edited);
+    struct stat before {};
+    ASSERT_EQ(::stat(rom.c_str(), &before), 0);
+
+    const auto dry =
+        runTool({"insert", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4", "--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, "would change 2 of 8 tiles, 3 of 256 bytes, from offset 0\n");
+    EXPECT_EQ(readBytes(rom), edited);
+    struct stat after {};
+    ASSERT_EQ(::stat(rom.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+
+    const auto run = runTool({"insert", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    auto expected = original;
+    expected[256] = edited[256];
+    EXPECT_EQ(readBytes(rom), expected);
+
+    // Inserting what the file already holds leaves the file itself alone.
+    ASSERT_EQ(::stat(rom.c_str(), &before), 0);
+    EXPECT_EQ(runTool({"insert", rom, dir.file("good.bmp"), "--offset", "0", "--bpp", "4"}).status,
+              0);
+    ASSERT_EQ(::stat(rom.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(readBytes(rom), expected);
+}
+
+} // namespace
+} // namespace tess

@@ -1,0 +1,128 @@
+#include "sheet_test_support.h"
+
+#include "sheet/sheet_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tess {
+namespace {
+
+using sheet::parseSheetArguments;
+using test::runTool;
+
+// Every malformed command line is refused with exit status 2 and a message that names what is
+// wrong; nothing is read or written (the files named here do not exist, which would be a
+// status 1 if they were touched).
+TEST(SheetOptions, BadCommandLinesAreRefused)
+{
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* message;
+    };
+    const std::string rom = "/nonexistent/rom.bin";
+    const std::string png = "/nonexistent/sheet.png";
+    const Case cases[] = {
+        {{}, "no command"},
+        {{"extract", rom, png}, "unknown command 'extract'"},
+        {{"rip", rom, "--offset", "0", "--bpp", "2"}, "needs two files"},
+        {{"rip", rom, png, "extra", "--offset", "0", "--bpp", "2"}, "needs two files"},
+        {{"rip", rom, png, "--bpp", "2"}, "--offset is missing"},
+        {{"rip", rom, png, "--offset", "0"}, "--bpp is missing"},
+        {{"rip", rom, png, "--offset", "X200", "--bpp", "2"}, "Offset is not recognized."},
+        {{"rip", rom, png, "--offset", "-", "--bpp", "2"}, "Offset is not recognized."},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "5"}, "bits per pixel must be 1, 2, 3 or 4"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "0"}, "bits per pixel must be"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2x"}, "bits per pixel must be"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--size", "16x16"}, "8x8 or 8x12"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "3", "--size", "8x12"},
+         "8x12 tiles come only in 1 or 2"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--size", "8x12"},
+         "8x12 tiles come only in 1 or 2"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "0"}, "--count 0"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "-3"}, "--count -3"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--columns", "0"}, "--columns 0"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--columns", "999999999"},
+         "--columns 999999999"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--dry-run"},
+         "unknown option --dry-run for rip"},
+        {{"insert", rom, png, "--offset", "0", "--bpp", "2", "--columns", "4"},
+         "unknown option --columns for insert"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--lorom", "--hirom"},
+         "exclude each other"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--header", "0"},
+         "only with --lorom or --hirom"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--lorom", "--header", "abc"},
+         "--header abc"},
+        {{"rip", rom, png, "--offset", "0", "--offset", "1", "--bpp", "2"},
+         "--offset is given twice"},
+        {{"rip", rom, png, "--bpp", "2", "--offset"}, "--offset needs a value"},
+        {{"insert", rom, png, "--offset", "0", "--bpp", "2", "--dry-run=yes"},
+         "--dry-run takes no value"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--verbose"}, "unknown option --verbose"},
+    };
+    for (const Case& c : cases) {
+        const auto run = runTool(c.arguments);
+        std::string line;
+        for (const auto& a : c.arguments) {
+            line += a + " ";
+        }
+        EXPECT_EQ(run.status, sheet::exitBadInput) << line;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << line << "\n" << run.err;
+        EXPECT_NE(run.err.find("--help"), std::string::npos) << line;
+        EXPECT_TRUE(run.out.empty()) << line;
+    }
+}
+
+// A full command line, options in any order and in both spellings.
+TEST(SheetOptions, ReadsEveryOption)
+{
+    const std::vector<std::string> arguments = {
+        "insert",   "--bpp=2", "game.sfc", "--size", "8x12",    "--offset", "x8000",
+        "font.png", "--lorom", "--header", "0",      "--count", "96",       "--dry-run"};
+    std::string error;
+    const auto options = parseSheetArguments(arguments, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->command, sheet::SheetCommand::Insert);
+    EXPECT_EQ(options->romPath, "game.sfc");
+    EXPECT_EQ(options->sheetPath, "font.png");
+    EXPECT_EQ(options->offsetNumber, 0x8000);
+    EXPECT_EQ(options->colourCount, 4);
+    EXPECT_EQ(options->tileSizeIndex, 1);
+    EXPECT_EQ(options->count, 96);
+    EXPECT_TRUE(options->dryRun);
+    EXPECT_EQ(options->offsetMode, OffsetMode::LoRom);
+    EXPECT_EQ(options->snesHeaderSize, 0);
+
+    const auto defaults = parseSheetArguments(
+        std::vector<std::string>{"rip", "a", "b.bmp", "--offset", "-0", "--bpp", "3"}, error);
+    ASSERT_TRUE(defaults) << error;
+    EXPECT_EQ(defaults->colourCount, 8);
+    EXPECT_EQ(defaults->tileSizeIndex, 0);
+    EXPECT_EQ(defaults->columns, 16);
+    EXPECT_FALSE(defaults->count);
+    EXPECT_EQ(defaults->offsetMode, OffsetMode::StandardHex);
+    EXPECT_EQ(defaults->snesHeaderSize, 512);
+}
+
+// --help, wherever it stands, prints the usage on the output stream and explains every option.
+TEST(SheetOptions, HelpExplainsEveryOption)
+{
+    for (const auto& arguments :
+         {std::vector<std::string>{"--help"}, std::vector<std::string>{"rip", "--help"},
+          std::vector<std::string>{"-h"}}) {
+        const auto run = runTool(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_TRUE(run.err.empty());
+        for (const char* word :
+             {"rip", "insert", "--offset", "--bpp", "--size", "--count", "--columns", "--dry-run",
+              "--lorom", "--hirom", "--header", "--help", "Exit status"}) {
+            EXPECT_NE(run.out.find(word), std::string::npos) << word;
+        }
+    }
+}
+
+} // namespace
+} // namespace tess

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "sheet/sheet_image.h"
+#include "sheet/sheet_png.h"
+#include "sheet/sheet_tool.h"
+#include "support/test_support.h"
+
+#include <png.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tess::test {
+
+// Committed golden files live beside this header, in golden/.
+inline std::string goldenFile(const std::string& name)
+{
+    return (std::filesystem::path(__FILE__).parent_path() / "golden" / name).string();
+}
+
+struct ToolRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// The tool as the command line runs it, with its two streams captured.
+inline ToolRun runTool(const std::vector<std::string>& arguments)
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    ToolRun run;
+    run.status = sheet::runSheetTool(arguments, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+inline std::vector<std::uint8_t> randomBytes(std::size_t size, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<std::uint8_t> bytes(size);
+    for (auto& b : bytes) {
+        b = static_cast<std::uint8_t>(random());
+    }
+    return bytes;
+}
+
+// The program's palette as the sheet files carry it.
+inline std::vector<sheet::Rgba> programColours(int count)
+{
+    static const sheet::Rgba all[16] = {0xFF010000, 0xFFFFFFFF, 0xFF808080, 0xFF404040,
+                                        0xFF285A8C, 0xFF0000FF, 0xFF005AFF, 0xFF008CFF,
+                                        0xFF00BEFF, 0xFF00FFFF, 0xFF00FFBE, 0xFF00FF00,
+                                        0xFFFFFF00, 0xFFFF0000, 0xFFFF0096, 0xFFFF00FF};
+    return {all, all + count};
+}
+
+// A PNG written by another program than the tool, through libpng's simplified writer: `format`
+// is one of libpng's PNG_FORMAT_* values; `pixels` holds its rows top to bottom; an indexed
+// format takes `colourMap` as its palette, in that order.
+inline std::vector<std::uint8_t> otherPng(std::int32_t width, std::int32_t height,
+                                          png_uint_32 format,
+                                          const std::vector<std::uint8_t>& pixels,
+                                          const std::vector<std::uint8_t>& colourMap = {})
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = format;
+    image.colormap_entries =
+        static_cast<png_uint_32>(colourMap.size() / PNG_IMAGE_SAMPLE_CHANNELS(format));
+    png_alloc_size_t size = 0;
+    if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0,
+                                   colourMap.empty() ? nullptr : colourMap.data())) {
+        return {};
+    }
+    std::vector<std::uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0,
+                                   colourMap.empty() ? nullptr : colourMap.data())) {
+        return {};
+    }
+    bytes.resize(size);
+    return bytes;
+}
+
+// An interlaced RGB PNG, which libpng's simplified writer cannot make.
+inline void appendPngBytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+inline std::vector<std::uint8_t> interlacedRgbPng(std::int32_t width, std::int32_t height,
+                                                  std::vector<std::uint8_t> pixels)
+{
+    std::vector<std::uint8_t> out;
+    std::vector<png_bytep> rows;
+    for (std::int32_t y = 0; y < height; ++y) {
+        rows.push_back(pixels.data() + static_cast<std::size_t>(y * width * 3));
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, appendPngBytes, nullptr);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A picture as the tool reads it; the test fails when it cannot be read.
+inline sheet::SheetImage readSheet(const std::string& path)
+{
+    std::string error;
+    const auto image = sheet::readPngFile(path, error);
+    return image ? *image : sheet::SheetImage{};
+}
+
+} // namespace tess::test
