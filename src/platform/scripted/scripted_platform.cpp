@@ -162,6 +162,7 @@ WindowHandle ScriptedPlatform::makeWindow(const DialogTemplate& dialog, WindowHa
     for (const auto& c : dialog.controls) {
         ControlState& state = w.controls[c.id];
         state.text = c.text;
+        state.textLimit = newTextLimit;
     }
     return handle;
 }

@@ -67,6 +67,7 @@ class ScriptedPlatform : public Platform {
     // runs once, then the loop drains what was posted.
     ModalScript loopScript;
     bool clipboardFails = false;
+    int newTextLimit = 30000; // the text limit of the edit fields of windows made from now on
     bool programStartFails = false;
     bool settingsUnavailable = false; // no key can be opened or created
     bool settingsFlushFails = false;  // keys open, but what is written never becomes durable

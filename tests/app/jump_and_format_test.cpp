@@ -1,0 +1,354 @@
+#include "view_fixture.h"
+
+#include "app/current_format.h"
+#include "app/header_dialog.h"
+#include "document/offset_text.h"
+#include "tiles/codec.h"
+
+namespace tess::test {
+namespace {
+
+using platform::Message;
+namespace C = resources::Command;
+namespace B = resources::MainControl;
+namespace D = resources::DialogControl;
+
+class JumpTest : public ViewTest {
+  protected:
+    // Types `text` into the next "Jump to" dialog and presses OK; records what it showed first.
+    void typeJump(const std::string& text)
+    {
+        platform.modalScripts.push_back(
+            [this, text](platform::ScriptedPlatform& p, platform::WindowHandle d) {
+                shownText = p.controlText(d, D::edit);
+                p.setControlText(d, D::edit, text);
+                p.sendMessage(d, Message::command(D::ok));
+            });
+    }
+    void jump(const std::string& text)
+    {
+        typeJump(text);
+        command(B::gotoButton);
+    }
+    std::string lastBox()
+    {
+        return platform.messageBoxes.empty() ? std::string() : platform.messageBoxes.back().text;
+    }
+    std::int32_t selectedOffset() { return view().selectedTile()->startOffset; }
+
+    std::string shownText;
+};
+
+TEST_F(JumpTest, TypedTargetsInEveryModeLandOnTheirTileOrAreRefused)
+{
+    struct Case {
+        const char* text;
+        OffsetMode mode;
+        std::int32_t selectedAfter; // -1: refused
+        const char* box;
+    };
+    // A view starting at 512 with tile (3, 3) selected (offset 512 + 33 * 8 = 776).
+    const Case cases[] = {
+        {"x200", OffsetMode::StandardHex, 512, nullptr},
+        {"200", OffsetMode::StandardHex, 776, nullptr}, // before the base: selection stays
+        {"X200", OffsetMode::StandardHex, -1, "Offset is not recognized."},
+        {"0x1F", OffsetMode::StandardHex, 776, nullptr}, // reads as 0: before the base
+        {"+x20", OffsetMode::StandardHex, 808, nullptr},
+        {"-16", OffsetMode::StandardHex, 760, nullptr},
+        {"+x20", OffsetMode::LoRom, 808, nullptr},
+        {"-16", OffsetMode::HiRom, 760, nullptr},
+        {"x8000", OffsetMode::LoRom, 512, nullptr},
+        {"x7E00", OffsetMode::LoRom, 776, nullptr}, // offset 0
+        {"x7DFF", OffsetMode::LoRom, -1, "Invalid offset."},
+        {"xC00000", OffsetMode::HiRom, 512, nullptr},
+        {"8192", OffsetMode::StandardHex, -2, nullptr}, // the file's end: an empty slot
+        {"8193", OffsetMode::StandardHex, -1, "Invalid offset."},
+        {"+", OffsetMode::StandardHex, -1, "Offset is not recognized."},
+        {"-", OffsetMode::LoRom, -1, "Offset is not recognized."},
+        {"x100000000", OffsetMode::StandardHex, -1, "Offset is not recognized."},
+        {"99999999999", OffsetMode::StandardHex, -1, "Invalid offset."},
+        {"x7FFFFFFF", OffsetMode::LoRom, -1, "Invalid offset."},
+        {"-2147483648", OffsetMode::HiRom, -1, "Invalid offset."},
+    };
+    openWith(counting(8192));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        app.document.offsetMode = c.mode;
+        const OffsetMode mode = app.document.offsetMode;
+        app.document.offsetMode = OffsetMode::StandardHex;
+        jump("512");
+        app.document.offsetMode = mode;
+        click(100, 100);
+        ASSERT_EQ(selectedOffset(), 776);
+        const std::size_t boxes = platform.messageBoxes.size();
+        jump(c.text);
+        if (c.box != nullptr) {
+            ASSERT_EQ(platform.messageBoxes.size(), boxes + 1);
+            EXPECT_EQ(lastBox(), c.box);
+            EXPECT_EQ(platform.messageBoxes.back().caption, "Go to error:");
+            EXPECT_EQ(selectedOffset(), 776) << "nothing moved";
+            continue;
+        }
+        EXPECT_EQ(platform.messageBoxes.size(), boxes);
+        if (c.selectedAfter == -2) {
+            EXPECT_EQ(view().selectedTile(), nullptr);
+            // Counted from the target itself, then clipped to the scroll bar's range.
+            EXPECT_EQ(scrollPositionFor(8192, 2, 0, view().shape(), app.document), 7);
+            EXPECT_EQ(scrollPos(), win().controls[B::scrollBar].scrollMax);
+            continue;
+        }
+        EXPECT_EQ(selectedOffset(), c.selectedAfter);
+    }
+}
+
+TEST_F(JumpTest, ALaterTargetEndsThePageAndTheStatusShowsTheModesAddress)
+{
+    openWith(counting(8192));
+    jump("x1000"); // 4096: the last slot of its page
+    EXPECT_EQ(selected(), (Selection{14, 9}));
+    EXPECT_EQ(selectedOffset(), 4096);
+    EXPECT_EQ(viewStart(), 4096 - 149 * 8);
+    EXPECT_EQ(status(), "Offset 4096=0x1000 Bytes 8");
+
+    app.document.offsetMode = OffsetMode::HiRom;
+    jump("xC00200"); // offset 1024
+    EXPECT_EQ(status(), "Offset 1024=0xc00200 Bytes 8");
+    app.document.offsetMode = OffsetMode::LoRom;
+    jump("x8000");
+    EXPECT_EQ(status(), "Offset 512=0x8000 Bytes 8");
+}
+
+TEST_F(JumpTest, TheDialogShowsTheLastTextAndAnEmptyOkDoesNothing)
+{
+    openWith(counting(8192));
+    jump("x400");
+    EXPECT_EQ(shownText, "");
+    EXPECT_EQ(selectedOffset(), 1024);
+    jump("");
+    EXPECT_EQ(shownText, "x400");
+    EXPECT_EQ(selectedOffset(), 1024) << "an empty text ends like Cancel";
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    jump("+8");
+    EXPECT_EQ(shownText, "") << "the empty text was kept";
+}
+
+TEST_F(JumpTest, ADialogWithoutItsTextBufferEndsAsIfCancelled)
+{
+    openWith(counting(8192));
+    click(100, 100);
+    platform.newTextLimit = -1; // no buffer can be had for such a field
+    jump("x400");
+    ASSERT_EQ(platform.messageBoxes.size(), 1u);
+    EXPECT_EQ(lastBox(), "Could not allocate Goto buffer.");
+    EXPECT_EQ(platform.messageBoxes[0].caption, "Go to error:");
+    EXPECT_EQ(selectedOffset(), 776) << "nothing was read, nothing moved";
+
+    EXPECT_EQ(runHeaderLengthDialog(app), 0);
+    EXPECT_EQ(lastBox(), "Could not allocate Header buffer.");
+    EXPECT_EQ(platform.messageBoxes.back().caption, "Header selection to error:");
+}
+
+TEST_F(JumpTest, WithoutAFileGotoSaysSoAndARelativeJumpInAnEmptyViewCountsFromTheBase)
+{
+    seedPreferences();
+    start();
+    command(B::gotoButton);
+    ASSERT_EQ(platform.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.messageBoxes[0].text, "No File is loaded.");
+    EXPECT_EQ(platform.messageBoxes[0].caption, "Notice:");
+    EXPECT_EQ(platform.messageBoxes[0].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(platform.modalDialogsShown.empty());
+}
+
+TEST_F(JumpTest, ARelativeJumpInAnEmptyViewCountsFromTheBase)
+{
+    const std::string custom = "1000";
+    openWith(counting(1004), &custom); // fewer bytes than a tile past the base
+    ASSERT_EQ(view().selectedTile(), nullptr);
+    jump("+4");
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    jump("+5");
+    EXPECT_EQ(lastBox(), "Invalid offset.");
+}
+
+TEST_F(ViewTest, TheOffsetModeDialogSetsTheModeAndHeaderAndRewritesTheStatus)
+{
+    openWith(counting(8192));
+    struct Case {
+        int radio;
+        const char* header;
+        OffsetMode mode;
+        std::int32_t size;
+        const char* status;
+    };
+    const Case cases[] = {
+        {D::second, "512", OffsetMode::LoRom, 512, "Offset 512=0x8000 Bytes 8"},
+        {D::hiRom, "0", OffsetMode::HiRom, 0, "Offset 512=0xc00200 Bytes 8"},
+        {D::second, "abc", OffsetMode::LoRom, 0, "Offset 512=0x8200 Bytes 8"},
+        {D::first, "-16", OffsetMode::StandardHex, -16, "Offset 512=0x200 Bytes 8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.header);
+        platform.modalScripts.push_back(
+            [&c](platform::ScriptedPlatform& p, platform::WindowHandle d) {
+                for (int id : {D::first, D::second, D::hiRom}) {
+                    p.checkButton(d, id, id == c.radio);
+                }
+                p.setControlText(d, D::edit, c.header);
+                p.sendMessage(d, Message::command(D::ok));
+            });
+        command(C::offsetMode);
+        EXPECT_EQ(app.document.offsetMode, c.mode);
+        EXPECT_EQ(app.document.snesHeaderSize, c.size);
+        EXPECT_EQ(status(), c.status);
+    }
+    // Cancel changes nothing; the dialog shows the current choice.
+    bool hiRomShown = false;
+    std::string headerShown;
+    app.document.offsetMode = OffsetMode::HiRom;
+    platform.modalScripts.push_back([&](platform::ScriptedPlatform& p, platform::WindowHandle d) {
+        hiRomShown = p.isButtonChecked(d, D::hiRom);
+        headerShown = p.controlText(d, D::edit);
+        p.checkButton(d, D::first, true);
+        p.sendMessage(d, Message::command(D::cancel));
+    });
+    command(C::offsetMode);
+    EXPECT_TRUE(hiRomShown);
+    EXPECT_EQ(headerShown, "-16");
+    EXPECT_EQ(app.document.offsetMode, OffsetMode::HiRom);
+}
+
+// --- formats and tile sizes ---
+
+class FormatTest : public JumpTest {
+  protected:
+    void chooseTileSize(int index)
+    {
+        platform.comboSetSelection(window, B::tileSizeCombo, index);
+        command(B::tileSizeCombo, platform::Notify::SelectionChange);
+    }
+    int editorIndex(int r, int c)
+    {
+        return paletteIndexOf(app.palette, app.main.editor->cell(r, c).colour);
+    }
+};
+
+TEST_F(FormatTest, SixteenColoursToTwoAndBackKeepOnlyEntriesZeroAndOne)
+{
+    seedPreferences();
+    start();
+    chooseFormat(3);
+    for (int c = 0; c < 8; ++c) {
+        app.main.editor->cell(0, c).colour = entry(c);
+        app.main.editor->cell(1, c).colour = entry(c + 8);
+    }
+    chooseFormat(0);
+    EXPECT_EQ(app.main.palettePanel->swatches().size(), 2);
+    chooseFormat(3);
+    EXPECT_EQ(app.main.palettePanel->swatches().size(), 16);
+    EXPECT_EQ(editorIndex(0, 0), 0);
+    EXPECT_EQ(editorIndex(0, 1), 1);
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_LE(editorIndex(0, c), 1) << c;
+        EXPECT_LE(editorIndex(1, c), 1) << c;
+    }
+    EXPECT_EQ(app.main.painting.leftColour, entry(0));
+    EXPECT_EQ(app.main.painting.rightColour, entry(1));
+    EXPECT_FALSE(app.document.fileLoaded);
+}
+
+TEST_F(FormatTest, AFormatChangeKeepsTheSelectedTilesOffsetInView)
+{
+    openWith(counting(65536));
+    jump("5000");
+    const std::int32_t offset = view().selectedTile()->startOffset;
+    chooseFormat(3); // 32 bytes a tile now
+    const Tile* tile = view().selectedTile();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_LE(tile->startOffset, offset);
+    EXPECT_GT(tile->endOffset, offset);
+    EXPECT_EQ(tile->endOffset - tile->startOffset, 32);
+    EXPECT_EQ(view().previous, (Selection{0, 0}));
+    EXPECT_EQ(win().controls[B::scrollBar].scrollMax,
+              scrollRangeMax(16, 0, view().shape(), app.document));
+    // The tile is decoded in 16 colours.
+    Tile fresh;
+    fresh.build(8, 8, 0, 0, 1.04, 3, 0);
+    ASSERT_TRUE(decodeTile(fresh, tile->startOffset, 16, app.document, app.palette));
+    EXPECT_EQ(fresh.cell(3, 3).colour, tile->cell(3, 3).colour);
+}
+
+TEST_F(FormatTest, ATileSizeChangeResetsTheFormatAndSelectsTheFirstTile)
+{
+    openWith(counting(65536));
+    chooseFormat(1);
+    click(100, 100);
+    app.main.editor->cell(7, 0).colour = entry(1);
+    chooseTileSize(1);
+    EXPECT_EQ(app.main.tileSizeIndex, 1);
+    EXPECT_EQ(platform.comboItems(window, B::formatCombo),
+              (std::vector<std::string>{"  2 colors, 1 bit", "  4 colors, 2 bit"}));
+    EXPECT_EQ(platform.comboSelection(window, B::formatCombo), 0);
+    EXPECT_EQ(currentColourCount(app), 2);
+    EXPECT_EQ(view().rows(), 10);
+    EXPECT_DOUBLE_EQ(view().cellSpacing(), 1.0);
+    EXPECT_EQ(app.canvas.canvasRows, 6);
+    EXPECT_EQ(selected(), (Selection{0, 0}));
+    EXPECT_EQ(view().tileAt(0, 0)->endOffset - view().tileAt(0, 0)->startOffset, 12);
+    EXPECT_EQ(view().tileAt(1, 0)->top, 43);
+    EXPECT_EQ(app.main.editor->rows(), 12);
+    // The old picture comes back anchored at the bottom-left: its last row is the new last row.
+    EXPECT_EQ(editorIndex(11, 0), 1);
+    EXPECT_EQ(
+        status(), "Offset " + std::to_string(view().tileAt(0, 0)->startOffset) + "=0x" + [this] {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "%x", view().tileAt(0, 0)->startOffset);
+            return std::string(hex);
+        }() + " Bytes 12");
+
+    chooseTileSize(0);
+    EXPECT_EQ(platform.comboItems(window, B::formatCombo).size(), 4u);
+    EXPECT_EQ(view().rows(), 15);
+    EXPECT_EQ(app.canvas.canvasRows, 10);
+    EXPECT_EQ(app.main.editor->rows(), 8);
+}
+
+TEST_F(FormatTest, WithoutAFileATileSizeChangeReshapesOnlyTheEditorAndTheEmptyGrid)
+{
+    seedPreferences();
+    start();
+    chooseTileSize(1);
+    EXPECT_EQ(app.main.editor->rows(), 12);
+    EXPECT_EQ(view().rows(), 10);
+    EXPECT_EQ(view().tileAt(0, 0), nullptr);
+    EXPECT_EQ(app.main.palettePanel->swatches().size(), 2);
+    EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+TEST_F(FormatTest, AFormatChangeWithAnEmptySelectedSlotStartsAtTheBase)
+{
+    const std::string custom = "1000";
+    openWith(counting(1010), &custom);
+    chooseFormat(3);
+    EXPECT_EQ(view().tileAt(0, 0), nullptr);
+    EXPECT_EQ(scrollPos(), 0);
+    chooseFormat(0);
+    ASSERT_NE(view().tileAt(0, 0), nullptr);
+    EXPECT_EQ(view().tileAt(0, 0)->startOffset, 1000);
+}
+
+TEST_F(FormatTest, TypingIntoTheFormatComboKeepsTheChosenFormatForPasteAndImport)
+{
+    seedPreferences();
+    start();
+    chooseFormat(3);
+    platform.comboSetSelection(window, B::formatCombo, -1);
+    command(B::formatCombo, platform::Notify::EditChange);
+    EXPECT_EQ(currentColourCount(app), 16);
+    // A stray selection without its notification changes nothing either.
+    platform.comboSetSelection(window, B::formatCombo, 0);
+    EXPECT_EQ(currentColourCount(app), 16);
+}
+
+} // namespace
+} // namespace tess::test
