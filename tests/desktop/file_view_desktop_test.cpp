@@ -10,11 +10,14 @@
 #include "resources/resources.h"
 #include "support/test_support.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -200,6 +203,88 @@ TEST_F(FileViewDesktopTest, AFileFromTheCommandLineIsShownEditedAndSaved)
             (expected[static_cast<std::size_t>(tileStart)] | 0x80) & 0xBF);
         EXPECT_EQ(readBytes(path), expected);
         EXPECT_FALSE(app->document.fileModified);
+        platform->postQuit(0);
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+// Picks an item of a real combo box with the mouse: opens its list, clicks the item.
+void pickWithMouse(QComboBox* combo, const QString& text)
+{
+    combo->showPopup();
+    QCoreApplication::processEvents();
+    QAbstractItemView* list = combo->view();
+    const int row = combo->findText(text);
+    ASSERT_GE(row, 0) << text.toStdString();
+    const QRect item = list->visualRect(list->model()->index(row, 0));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, QPointF(item.center()),
+                          list->viewport()->mapToGlobal(QPointF(item.center())), Qt::LeftButton,
+                          held, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &event);
+    }
+    QCoreApplication::processEvents();
+}
+
+TEST_F(FileViewDesktopTest, TheCombosReshapeTheWindowAndCtrlGJumps)
+{
+    TempDir dir;
+    const std::string path = dir.file("rom.bin");
+    writeBytes(path, fontLike(65536));
+    startWith(path);
+    ASSERT_TRUE(headerShownModally);
+    auto* sizes = dynamic_cast<QComboBox*>(
+        platform->controlWidget(window, resources::MainControl::tileSizeCombo));
+    auto* formats = dynamic_cast<QComboBox*>(
+        platform->controlWidget(window, resources::MainControl::formatCombo));
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_NE(formats, nullptr);
+
+    const int exitCode = runLoop([&] {
+        pickWithMouse(sizes, "8x12");
+        settle();
+        EXPECT_EQ(app->main.view.rows(), 10);
+        EXPECT_EQ(app->main.editor->rows(), 12);
+        EXPECT_EQ(formats->count(), 2);
+        EXPECT_EQ(status(), "Offset 512=0x200 Bytes 12");
+        // Tile (1, 0) of 8x12 tiles starts at y 43 on the window's pixels.
+        const QImage tall = grab();
+        const Tile& second = *app->main.view.tileAt(1, 0);
+        EXPECT_EQ(second.top, 43);
+        for (int r = 0; r < 12; ++r) {
+            const PixelCell& cell = second.cell(r, 5);
+            EXPECT_EQ(pixel(tall, cell.left + 1, cell.top + 1), shown(cell.colour)) << r;
+        }
+
+        pickWithMouse(sizes, "8x8");
+        settle();
+        pickWithMouse(formats, " 16 colors, 4 bit");
+        settle();
+        EXPECT_EQ(app->main.palettePanel->swatches().size(), 16);
+        EXPECT_EQ(status(), "Offset 512=0x200 Bytes 32");
+        const QImage image = grab();
+        const PixelCell& swatch = app->main.palettePanel->swatches()[15];
+        EXPECT_EQ(pixel(image, swatch.left + 2, swatch.top + 2), shown(entry(15)));
+
+        // Ctrl+G, typing and Enter.
+        QTimer::singleShot(0, qApp, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_NE(modal, nullptr);
+            auto* field = modal->findChild<QLineEdit*>();
+            ASSERT_NE(field, nullptr);
+            for (QChar c : QString("x1000")) {
+                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(field, &key);
+            }
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QCoreApplication::sendEvent(field, &enter);
+        });
+        press(Qt::Key_G, Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(app->main.view.selectedTile()->startOffset, 4096);
+        EXPECT_EQ(status(), "Offset 4096=0x1000 Bytes 32");
         platform->postQuit(0);
     });
     EXPECT_EQ(exitCode, 0);
