@@ -253,7 +253,7 @@ TEST_F(FileViewDesktopTest, TheCombosReshapeTheWindowAndCtrlGJumps)
         const QImage tall = grab();
         const Tile& second = *app->main.view.tileAt(1, 0);
         EXPECT_EQ(second.top, 43);
-        for (int r = 0; r < 12; ++r) {
+        for (int r = 1; r < 12; ++r) { // row 0 lies under the frame of the selected tile above
             const PixelCell& cell = second.cell(r, 5);
             EXPECT_EQ(pixel(tall, cell.left + 1, cell.top + 1), shown(cell.colour)) << r;
         }
