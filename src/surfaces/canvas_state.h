@@ -2,6 +2,8 @@
 
 #include "platform/geometry.h"
 #include "platform/message.h"
+#include "platform/surface.h"
+#include "surfaces/tile_view.h"
 
 #include <cstdint>
 
@@ -16,6 +18,10 @@ struct CanvasState {
     Rect canvasRect{};
     std::int32_t canvasRows = 10;
     std::int32_t canvasColumns = 10;
+    // The canvas's tiles, laid out like the tile view's, with its selection; and its pixels
+    // while the window is shown.
+    TileView grid;
+    platform::Surface* canvasDc = nullptr;
 };
 
 } // namespace tess

@@ -116,6 +116,22 @@ void TileView::fill(std::int32_t start, const ViewSource& source)
     }
 }
 
+void TileView::fillBlank(TileDimensions tileShape, Colour colour)
+{
+    clear();
+    setGeometry(Geometry{tileShape, left_, top_});
+    const std::int32_t slotCount = rows_ * columns_;
+    for (std::int32_t k = 0; k < slotCount; ++k) {
+        tiles_[static_cast<std::size_t>(k)].reset();
+        Tile& tile = slotTile(k);
+        tile.fillColour = colour;
+        for (PixelCell& cell : tile.cells->cells()) {
+            cell.colour = colour;
+        }
+        slots_.cells()[k] = &tile;
+    }
+}
+
 void TileView::draw(DrawTarget target) const
 {
     drawTileGrid(slots_, target);

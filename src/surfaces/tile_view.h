@@ -32,7 +32,8 @@ struct ViewSource {
     std::int32_t tileBytes() const { return bytesPerTile(colourCount, tileSizeIndex); }
 };
 
-// Where the view reports what the user reads off it: the status line of the selected tile.
+// Where the view reports what the user reads off it: the status line of the selected tile. A
+// grid without a status line (the Layout Canvas) has control 0.
 struct StatusLine {
     platform::Platform& platform;
     platform::WindowHandle window = platform::noWindow;
@@ -94,6 +95,9 @@ class TileView {
     // Shows the file from `start` on (see the class comment). A file shorter than start + B
     // leaves the view empty.
     void fill(std::int32_t start, const ViewSource& source);
+    // Puts a fresh tile of `tileShape` in every slot, every cell in `colour` (the Layout Canvas's
+    // tiles, which hold pictures rather than file bytes).
+    void fillBlank(TileDimensions tileShape, Colour colour);
     // Every tile present, row by row, all cells.
     void draw(DrawTarget target) const;
 
