@@ -208,6 +208,55 @@ TEST_F(FileViewDesktopTest, AFileFromTheCommandLineIsShownEditedAndSaved)
     EXPECT_EQ(exitCode, 0);
 }
 
+TEST_F(FileViewDesktopTest, F6OpensTheCanvasBesideTheMainWindowAndAClickMovesItsFrame)
+{
+    TempDir dir;
+    const std::string path = dir.file("rom.bin");
+    writeBytes(path, fontLike(8192));
+    startWith(path);
+    const int exitCode = runLoop([&] {
+        press(Qt::Key_F6);
+        settle();
+        ASSERT_TRUE(app->canvas.canvasShown);
+        QWidget* canvas = platform->windowWidget(app->canvas.window);
+        ASSERT_NE(canvas, nullptr);
+        EXPECT_TRUE(canvas->isVisible());
+        EXPECT_EQ(canvas->windowTitle().toStdString(), "Layout Canvas");
+        const Rect main = platform->windowRect(window);
+        const Rect beside = platform->windowRect(app->canvas.window);
+        EXPECT_EQ(beside.left, main.right);
+        EXPECT_EQ(beside.top, main.top);
+
+        // A click on slot (2, 3) moves the frame there.
+        QWidget* client = platform->clientWidget(app->canvas.window);
+        const QPoint at(80, 56);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonRelease
+                                              ? Qt::NoButton
+                                              : Qt::MouseButtons(Qt::LeftButton);
+            QMouseEvent event(type, QPointF(at), client->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                              held, Qt::NoModifier);
+            QCoreApplication::sendEvent(client, &event);
+        }
+        settle();
+        EXPECT_EQ(app->canvas.grid.selected, (Selection{2, 3}));
+        const QImage image = client->grab().toImage();
+        const Tile& tile = *app->canvas.grid.tileAt(2, 3);
+        EXPECT_EQ(pixel(image, tile.left - 1, tile.top + 5), shown(TileView::selectionFrameColour));
+        const Tile& first = *app->canvas.grid.tileAt(0, 0);
+        EXPECT_NE(pixel(image, first.right + 1, first.top + 5),
+                  shown(TileView::selectionFrameColour))
+            << "the old frame is gone";
+
+        press(Qt::Key_F6);
+        settle();
+        EXPECT_FALSE(app->canvas.canvasShown);
+        EXPECT_EQ(app->canvas.canvasRect.left, beside.left);
+        platform->postQuit(0);
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
 // Picks an item of a real combo box with the mouse: opens its list, clicks the item.
 void pickWithMouse(QComboBox* combo, const QString& text)
 {
