@@ -162,6 +162,9 @@ WindowHandle ScriptedPlatform::makeWindow(const DialogTemplate& dialog, WindowHa
     for (const auto& c : dialog.controls) {
         ControlState& state = w.controls[c.id];
         state.text = c.text;
+        if (c.controlClass == ControlClass::Icon && c.icon != nullptr) {
+            state.iconId = c.icon->id;
+        }
     }
     return handle;
 }
