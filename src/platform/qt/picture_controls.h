@@ -10,6 +10,8 @@ namespace tess::platform::desktop {
 // An icon control: the template's icon at the natural size of a dialog icon (32 x 32, or the
 // nearest size the icon has). The picture keeps the icon's transparency.
 class IconControl : public QLabel {
+    Q_OBJECT
+
   public:
     IconControl(const IconResource* icon, QWidget* parent);
     // The identifier of the icon shown, 0 for none.
@@ -22,6 +24,8 @@ class IconControl : public QLabel {
 // A push button whose text starts at its left edge (BS_LEFT) instead of its middle; the frame
 // and the flat look are the button's own.
 class LeftTextButton : public QPushButton {
+    Q_OBJECT
+
   public:
     LeftTextButton(const QString& text, QWidget* parent);
 
