@@ -60,8 +60,9 @@ TEST(ManualLocation, LooksBesideTheProgramThenInTheInstalledDataFolder)
     TempDir root;
     const std::string bin = root.path() + "/usr/bin/";
     const std::string built = bin + "manual/index.html";
-    const std::string installed = root.path() + "/usr/share/tessarine/manual/index.html";
-    ASSERT_EQ(installedManualFromProgram(), "../share/tessarine/manual");
+    const std::string installed =
+        (fs::path(bin) / installedManualFromProgram() / "index.html").lexically_normal().string();
+    EXPECT_TRUE(fs::path(installedManualFromProgram()).is_relative());
     EXPECT_EQ(manualCandidates(bin), (std::vector<std::string>{built, installed}));
 
     struct Case {

@@ -1,0 +1,164 @@
+#!/usr/bin/env bash
+# Takes the README's screenshot of the real program:
+#   bash scripts/screenshot.sh [PROGRAM]          ->  docs/screenshot.png
+# It starts a virtual display (Xvfb) with a window manager (openbox), opens a small ROM-like file
+# of font glyphs, answers the first-run notice and the header-length question, takes a glyph
+# into the editor, presses F6 for the Layout Canvas and puts the glyph on it, and photographs the
+# screen cropped to the windows. PROGRAM defaults to a Release build of tessarine.
+# With CI=true the picture goes to a temporary folder and the repository stays as it is.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+
+program="${1:-}"
+if [ -z "$program" ]; then
+  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF \
+        -DTESSARINE_BENCH=OFF >/dev/null
+  cmake --build build/release -j2 --target tessarine
+  program=build/release/tessarine
+fi
+[ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/tessarine-shot.XXXXXX")"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for pid in "${pids[@]}"; do
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+out=docs/screenshot.png
+if [ "${CI:-}" = "true" ]; then
+  out="$work/screenshot.png"
+fi
+
+# Our own preferences and scratch files, not the user's; the display is ours too.
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+unset WAYLAND_DISPLAY
+export QT_QPA_PLATFORM=xcb
+
+display=""
+for n in $(seq 91 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+    display=":$n"
+    break
+  fi
+done
+[ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY="$display"
+for _ in $(seq 1 100); do
+  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+  sleep 0.1
+done
+xdotool getdisplaygeometry >/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 1
+
+# A ROM-like file: a 512-byte copier header, then 1-bit 8x8 glyphs spelling the program's name,
+# a few sprites, and patterned data after them.
+glyph() {
+  case "$1" in
+    T) echo 7E 18 18 18 18 18 18 00 ;;
+    E) echo 7E 60 60 7C 60 60 7E 00 ;;
+    S) echo 3C 66 60 3C 06 66 3C 00 ;;
+    A) echo 18 3C 66 66 7E 66 66 00 ;;
+    R) echo 7C 66 66 7C 6C 66 66 00 ;;
+    I) echo 3C 18 18 18 18 18 3C 00 ;;
+    N) echo 66 76 7E 7E 6E 66 66 00 ;;
+    heart) echo 00 66 FF FF 7E 3C 18 00 ;;
+    smile) echo 3C 42 A5 81 A5 99 42 3C ;;
+    check) echo AA 55 AA 55 AA 55 AA 55 ;;
+    *) echo 00 00 00 00 00 00 00 00 ;;
+  esac
+}
+hexbytes() {
+  local escaped=""
+  for b in "$@"; do escaped+="\\x$b"; done
+  printf '%b' "$escaped"
+}
+rom="$work/demo.sfc"
+{
+  head -c 512 /dev/zero
+  for g in T E S S A R I N E space heart smile check heart smile check heart smile check space; do
+    hexbytes $(glyph "$g")
+  done
+  pattern=()
+  for i in $(seq 0 255); do
+    pattern+=("$(printf '%02X' $(((i * 37 + (i >> 3) * 11) & 255)))")
+  done
+  for _ in $(seq 1 60); do
+    hexbytes "${pattern[@]}"
+  done
+} >"$rom"
+
+"$program" "$rom" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+
+# Waits for a visible window whose title matches, prints its id.
+wait_window() {
+  local id=""
+  for _ in $(seq 1 150); do
+    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "no window titled '$1' came up" >&2
+  cat "$work/program.log" >&2
+  return 1
+}
+press() { # window, keys...
+  local id="$1"
+  shift
+  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
+  xdotool key --clearmodifiers --delay 150 "$@"
+  sleep 0.4
+}
+
+notice="$(wait_window '^Notice:$')"        # first start: the preferences are written
+press "$notice" Return
+header="$(wait_window '^Select a file header length:$')"
+press "$header" Return                     # "Snes - 512 bytes"
+main="$(wait_window '\] - Tessarine$')"
+sleep 0.5
+press "$main" Right Right shift+Right      # the "S" glyph into the editor
+press "$main" F6                           # the Layout Canvas
+sleep 0.5
+press "$main" ctrl+Right                   # the selected glyph onto the canvas
+sleep 1
+
+import -window root "$work/screen.png"
+convert "$work/screen.png" -trim +repage -bordercolor black -border 8 "$work/cropped.png"
+[ -s "$work/cropped.png" ] || { echo "the screenshot is empty" >&2; exit 1; }
+mkdir -p "$(dirname "$out")"
+cp "$work/cropped.png" "$out"
+echo "screenshot: $(identify -format '%wx%h' "$out") -> $out"
+
+# Leave as a user would; nothing was changed in the file, so there is no question.
+press "$main" alt+F4
+for _ in $(seq 1 50); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$program_pid" 2>/dev/null; then
+  echo "the program did not end after Alt+F4" >&2
+  exit 1
+fi
+status=0
+wait "$program_pid" || status=$?
+if [ "$status" -ne 0 ]; then
+  echo "the program ended with status $status" >&2
+  cat "$work/program.log" >&2
+  exit 1
+fi
