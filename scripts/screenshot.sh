@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot of the real program:
-#   bash scripts/screenshot.sh [PROGRAM]          ->  docs/screenshot.png
+#   bash scripts/screenshot.sh [--check] [PROGRAM]   ->  docs/screenshot.png
 # It starts a virtual display (Xvfb) with a window manager (openbox), opens a small ROM-like file
 # of font glyphs, answers the first-run notice and the header-length question, takes a glyph
 # into the editor, presses F6 for the Layout Canvas and puts the glyph on it, and photographs the
 # screen cropped to the windows. PROGRAM defaults to a Release build of tessarine.
-# With CI=true the picture goes to a temporary folder and the repository stays as it is.
+# With --check, or with CI=true, the picture goes to a temporary folder and the repository stays
+# as it is: the run only shows that the program starts, answers and ends on a real display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
+keep=true
+if [ "${1:-}" = "--check" ]; then
+  keep=false
+  shift
+fi
+[ "${CI:-}" = "true" ] && keep=false
 program="${1:-}"
 if [ -z "$program" ]; then
   cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF \
@@ -18,6 +25,7 @@ if [ -z "$program" ]; then
   program=build/release/tessarine
 fi
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
+program="$(realpath "$program")"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessarine-shot.XXXXXX")"
 pids=()
@@ -33,7 +41,7 @@ cleanup() {
 trap cleanup EXIT
 
 out=docs/screenshot.png
-if [ "${CI:-}" = "true" ]; then
+if [ "$keep" = false ]; then
   out="$work/screenshot.png"
 fi
 
@@ -44,16 +52,15 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset WAYLAND_DISPLAY
 export QT_QPA_PLATFORM=xcb
 
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and tells it through a file descriptor.
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
+for _ in $(seq 1 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+display=":$(head -n 1 "$work/display" 2>/dev/null)"
+[ "$display" != ":" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY="$display"
 for _ in $(seq 1 100); do
   xdotool getdisplaygeometry >/dev/null 2>&1 && break
@@ -101,14 +108,11 @@ rom="$work/demo.sfc"
   done
 } >"$rom"
 
-"$program" "$rom" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
-
-# Waits for a visible window whose title matches, prints its id.
+# Waits up to TENTHS tenths of a second (default 150) for a visible window whose title matches,
+# prints its id.
 wait_window() {
   local id=""
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 "${2:-150}"); do
     id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     kill -0 "$program_pid" 2>/dev/null || break
@@ -125,15 +129,50 @@ press() { # window, keys...
   xdotool key --clearmodifiers --delay 150 "$@"
   sleep 0.4
 }
+# Alt+F4 as a user would leave; nothing was changed, so there is no question.
+leave() {
+  press "$1" alt+F4
+  for _ in $(seq 1 50); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    echo "the program did not end after Alt+F4" >&2
+    exit 1
+  fi
+  local status=0
+  wait "$program_pid" || status=$?
+  if [ "$status" -ne 0 ]; then
+    echo "the program ended with status $status" >&2
+    cat "$work/program.log" >&2
+    exit 1
+  fi
+}
 
-notice="$(wait_window '^Notice:$')"        # first start: the preferences are written
+# First start: the notice that the preferences are being written. The window is moved off the
+# screen's corner, so that the next start has a place to remember, and closed.
+"$program" >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
+notice="$(wait_window '^Notice:$')"
 press "$notice" Return
-header="$(wait_window '^Select a file header length:$')"
-press "$header" Return                     # "Snes - 512 bytes"
+main="$(wait_window '^Tessarine$')"
+xdotool windowmove --sync "$main" 16 16 >/dev/null 2>&1 || true
+sleep 0.3
+leave "$main"
+
+# Second start, with the file named as it lies in the current folder (the title shows the name).
+(cd "$work" && exec "$program" "$(basename "$rom")") >"$work/program.log" 2>&1 &
+program_pid=$!
+pids+=("$program_pid")
 main="$(wait_window '\] - Tessarine$')"
+# The header-length question comes while the main window presents the file.
+if header="$(wait_window '^Select a file header length:$' 30 2>/dev/null)"; then
+  press "$header" Return                   # "Snes - 512 bytes"
+fi
 sleep 0.5
 press "$main" Right Right shift+Right      # the "S" glyph into the editor
-press "$main" F6                           # the Layout Canvas
+press "$main" F6                           # the Layout Canvas, beside the main window
 sleep 0.5
 press "$main" ctrl+Right                   # the selected glyph onto the canvas
 sleep 1
@@ -145,20 +184,4 @@ mkdir -p "$(dirname "$out")"
 cp "$work/cropped.png" "$out"
 echo "screenshot: $(identify -format '%wx%h' "$out") -> $out"
 
-# Leave as a user would; nothing was changed in the file, so there is no question.
-press "$main" alt+F4
-for _ in $(seq 1 50); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$program_pid" 2>/dev/null; then
-  echo "the program did not end after Alt+F4" >&2
-  exit 1
-fi
-status=0
-wait "$program_pid" || status=$?
-if [ "$status" -ne 0 ]; then
-  echo "the program ended with status $status" >&2
-  cat "$work/program.log" >&2
-  exit 1
-fi
+leave "$main"

@@ -27,4 +27,4 @@ fi
 
 echo "== install, package and screenshot checks =="
 bash scripts/check_install.sh build/ci
-bash scripts/screenshot.sh build/ci/tessarine
+bash scripts/screenshot.sh --check build/ci/tessarine
