@@ -3,16 +3,18 @@
 #   bash scripts/check_install.sh [BUILD_FOLDER]     (default build/ci)
 # It installs into a temporary DESTDIR under /usr, checks that every file is in place and nothing
 # else, validates the menu entry and its ROM types, the icons and the manual page, checks that the
-# installed program finds its manual, then builds the Debian package and compares its file list
-# with the installed one.
+# installed program finds its manual (the lookup, and F1 in the real program on a virtual
+# display with a stand-in opener), then builds the Debian package and compares its file list with
+# the installed one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/xsession.sh
 
 build="${1:-build/ci}"
 [ -f "$build/CMakeCache.txt" ] || { echo "no build in $build" >&2; exit 2; }
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessarine-install.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+trap 'xsession_stop; rm -rf "$work"' EXIT
 dest="$work/root"
 problems=0
 fail() {
@@ -94,6 +96,35 @@ echo "== the installed program finds its manual =="
 found="$("$build/tessarine_manual_probe" "$dest/usr/bin/" || true)"
 [ "$found" = "$dest/usr/share/tessarine/manual/index.html" ] ||
   fail "the program in usr/bin/ finds '$found' instead of the installed manual"
+
+echo "== F1 in the installed program opens the installed manual =="
+mkdir -p "$work/opener" "$work/session"
+cat >"$work/opener/xdg-open" <<OPENER
+#!/bin/sh
+printf '%s\n' "\$@" >'$work/opened'
+OPENER
+chmod 755 "$work/opener/xdg-open"
+program="$dest/usr/bin/tessarine"
+if xsession_start "$work/session"; then
+  PATH="$work/opener:$PATH" program_start
+  if notice="$(wait_window '^Notice:$')" && press "$notice" Return &&
+     main="$(wait_window '^Tessarine$')"; then
+    press "$main" F1
+    for _ in $(seq 1 50); do
+      [ -s "$work/opened" ] && break
+      sleep 0.1
+    done
+    opened="$(cat "$work/opened" 2>/dev/null || true)"
+    [ "$opened" = "$dest/usr/share/tessarine/manual/index.html" ] ||
+      fail "F1 opened '$opened' instead of the installed manual"
+    leave "$main" || fail "the installed program did not end cleanly"
+  else
+    fail "the installed program did not come up"
+  fi
+  xsession_stop
+else
+  fail "no virtual display for the installed program"
+fi
 
 echo "== Debian package =="
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Takes the README's screenshot of the real program:
 #   bash scripts/screenshot.sh [--check] [PROGRAM]   ->  docs/screenshot.png
-# It starts a virtual display (Xvfb) with a window manager (openbox), opens a small ROM-like file
-# of font glyphs, answers the first-run notice and the header-length question, takes a glyph
-# into the editor, presses F6 for the Layout Canvas and puts the glyph on it, and photographs the
-# screen cropped to the windows. PROGRAM defaults to a Release build of tessarine.
+# It starts a virtual display (Xvfb) with a window manager (openbox), answers the first-run
+# notice, opens a small ROM-like file of font glyphs, answers the header-length question, takes a
+# glyph into the editor, presses F6 for the Layout Canvas and puts the glyph on it, and
+# photographs the screen cropped to the windows. PROGRAM defaults to a Release build of tessarine.
 # With --check, or with CI=true, the picture goes to a temporary folder and the repository stays
 # as it is: the run only shows that the program starts, answers and ends on a real display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+source scripts/lib/xsession.sh
 
 keep=true
 if [ "${1:-}" = "--check" ]; then
@@ -28,48 +29,11 @@ fi
 program="$(realpath "$program")"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessarine-shot.XXXXXX")"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do
-    kill "$pid" 2>/dev/null || true
-  done
-  for pid in "${pids[@]}"; do
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
+trap 'xsession_stop; rm -rf "$work"' EXIT
 out=docs/screenshot.png
-if [ "$keep" = false ]; then
-  out="$work/screenshot.png"
-fi
+[ "$keep" = true ] || out="$work/screenshot.png"
 
-# Our own preferences and scratch files, not the user's; the display is ours too.
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
-unset WAYLAND_DISPLAY
-export QT_QPA_PLATFORM=xcb
-
-# Xvfb picks a free display number itself and tells it through a file descriptor.
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 1 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-display=":$(head -n 1 "$work/display" 2>/dev/null)"
-[ "$display" != ":" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY="$display"
-for _ in $(seq 1 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.1
-done
-xdotool getdisplaygeometry >/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 1
+xsession_start "$work"
 
 # A ROM-like file: a 512-byte copier header, then 1-bit 8x8 glyphs spelling the program's name,
 # a few sprites, and patterned data after them.
@@ -108,52 +72,9 @@ rom="$work/demo.sfc"
   done
 } >"$rom"
 
-# Waits up to TENTHS tenths of a second (default 150) for a visible window whose title matches,
-# prints its id.
-wait_window() {
-  local id=""
-  for _ in $(seq 1 "${2:-150}"); do
-    id="$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "no window titled '$1' came up" >&2
-  cat "$work/program.log" >&2
-  return 1
-}
-press() { # window, keys...
-  local id="$1"
-  shift
-  xdotool windowactivate --sync "$id" >/dev/null 2>&1 || xdotool windowfocus --sync "$id"
-  xdotool key --clearmodifiers --delay 150 "$@"
-  sleep 0.4
-}
-# Alt+F4 as a user would leave; nothing was changed, so there is no question.
-leave() {
-  press "$1" alt+F4
-  for _ in $(seq 1 50); do
-    kill -0 "$program_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$program_pid" 2>/dev/null; then
-    echo "the program did not end after Alt+F4" >&2
-    exit 1
-  fi
-  local status=0
-  wait "$program_pid" || status=$?
-  if [ "$status" -ne 0 ]; then
-    echo "the program ended with status $status" >&2
-    cat "$work/program.log" >&2
-    exit 1
-  fi
-}
-
 # First start: the notice that the preferences are being written. The window is moved off the
 # screen's corner, so that the next start has a place to remember, and closed.
-"$program" >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
+program_start
 notice="$(wait_window '^Notice:$')"
 press "$notice" Return
 main="$(wait_window '^Tessarine$')"
@@ -162,9 +83,7 @@ sleep 0.3
 leave "$main"
 
 # Second start, with the file named as it lies in the current folder (the title shows the name).
-(cd "$work" && exec "$program" "$(basename "$rom")") >"$work/program.log" 2>&1 &
-program_pid=$!
-pids+=("$program_pid")
+program_start "$(basename "$rom")"
 main="$(wait_window '\] - Tessarine$')"
 # The header-length question comes while the main window presents the file.
 if header="$(wait_window '^Select a file header length:$' 30 2>/dev/null)"; then
