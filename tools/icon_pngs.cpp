@@ -97,10 +97,9 @@ Bytes pngOf(const tess::platform::IconImage& image)
             const std::uint32_t argb =
                 image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
                              static_cast<std::size_t>(x)];
-            raw.insert(raw.end(), {static_cast<std::uint8_t>(argb >> 16),
-                                   static_cast<std::uint8_t>(argb >> 8),
-                                   static_cast<std::uint8_t>(argb),
-                                   static_cast<std::uint8_t>(argb >> 24)});
+            raw.insert(raw.end(),
+                       {static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                        static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24)});
         }
     }
     chunk(png, "IDAT", zlibStored(raw));
