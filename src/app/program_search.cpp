@@ -31,10 +31,7 @@ ProgramSearch findProgram(std::string_view program)
     }
     if (program.find('/') != std::string_view::npos) {
         const fs::path path(program);
-        search.searched = path.parent_path().string();
-        if (search.searched.empty()) {
-            search.searched = "/";
-        }
+        search.searched = path.parent_path().string(); // never empty: the name holds a slash
         if (isExecutableFile(path)) {
             search.found = std::string(program);
         }
