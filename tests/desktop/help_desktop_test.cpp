@@ -13,6 +13,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -136,6 +137,12 @@ TEST_F(HelpDesktopTest, AboutBoxShowsItsIconAndClosesWithEnter)
                 texts << label->text();
             }
             leftButton = !about->findChildren<platform::desktop::LeftTextButton*>().isEmpty();
+            // A user presses Enter once the box has the keyboard.
+            QElapsedTimer clock;
+            clock.start();
+            while (QApplication::activeWindow() != about && clock.elapsed() < 3000) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            }
             // Enter pressed the homepage button instead: its error box is closed and Escape
             // ends the About box, so that the test goes on to report.
             QTimer::singleShot(100, qApp, [this, about, &homepageBox, &rescued] {
