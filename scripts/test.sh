@@ -24,3 +24,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 if [ -f fuzz/CMakeLists.txt ]; then
   bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 fi
+
+echo "== install, package and screenshot checks =="
+bash scripts/check_install.sh build/ci
+bash scripts/screenshot.sh --check build/ci/tessarine

@@ -214,6 +214,9 @@ std::intptr_t canvasProcedure(Application& app, platform::WindowHandle window,
     case Message::Type::Paint:
         if (app.canvas.canvasDc != nullptr) {
             app.canvas.grid.draw(canvasTarget(app));
+            // The window's first paint comes after its opening framed slot (0, 0): the frame is
+            // drawn again so that the selection always shows.
+            highlightSelected(app);
         }
         return 0;
     case Message::Type::LButtonDown: {

@@ -17,19 +17,23 @@ enum class ControlClass {
     GroupBox,
     Edit,
     ComboBox,
-    ScrollBar
+    ScrollBar,
+    Icon // a static picture (SS_ICON): the control's `icon` at its natural size
 };
 
 // Style bits the builders act on; the rest of a template's style is carried for the record.
 namespace Style {
 constexpr std::uint32_t TabStop = 0x00010000;
 constexpr std::uint32_t Flat = 0x00008000;        // BS_FLAT
+constexpr std::uint32_t LeftText = 0x00000100;    // BS_LEFT: a button's text at its left edge
 constexpr std::uint32_t VerticalBar = 0x00000001; // SBS_VERT
 constexpr std::uint32_t DropDown = 0x00000002;    // CBS_DROPDOWN
 constexpr std::uint32_t Sort = 0x00000100;        // CBS_SORT
 constexpr std::uint32_t VScroll = 0x00200000;     // WS_VSCROLL
 constexpr std::uint32_t Group = 0x00020000;
 } // namespace Style
+
+struct IconResource;
 
 struct ControlTemplate {
     int id = 0;
@@ -40,6 +44,7 @@ struct ControlTemplate {
     int width = 0;
     int height = 0;
     std::uint32_t style = 0;
+    const IconResource* icon = nullptr; // what an Icon control shows; lives as long as the program
 };
 
 namespace WindowStyle {

@@ -149,12 +149,14 @@ DialogTemplate aboutBox()
     d.height = 57;
     d.style = modalStyle;
     d.controls = {
-        {staticId, ControlClass::Static, "", 10, 7, 21, 20, staticIconStyle},
+        {staticId, ControlClass::Icon, "", 10, 7, 21, 20, 0, iconResource(iconId)},
         text(staticId, "Tessarine 1.0", 40, 7, 119),
-        text(staticId, "Copyright (C) the Tessarine authors", 40, 18, 119),
+        text(staticId, "A tile graphics editor for ROM images", 40, 18, 119),
+        // The e-mail line stays empty and the homepage button gets the manual's address when
+        // the box opens.
         text(DialogControl::edit, "", 40, 28, 183),
         {DialogControl::homepage, ControlClass::Button, "", 40, 39, 187, 14,
-         buttonLeftStyle | Style::TabStop},
+         Style::LeftText | Style::TabStop},
         okButton(178, 7),
     };
     return d;

@@ -8,11 +8,9 @@ namespace tess::resources {
 using platform::IconImage;
 using platform::IconResource;
 
-namespace {
-
 // The program's icon: a three by three block of tiles in palette colours on a dark plate, the
 // picture of a tile sheet. Drawn at each size so that the gaps stay one pixel wide or more.
-IconImage tileSheetIcon(int size)
+IconImage programIconPicture(int size)
 {
     constexpr std::uint32_t transparent = 0x00000000;
     constexpr std::uint32_t plate = 0xFF202830;
@@ -49,12 +47,10 @@ IconImage tileSheetIcon(int size)
     return image;
 }
 
-} // namespace
-
 const IconResource* iconResource(int id)
 {
-    static const IconResource icon{iconId,
-                                   {tileSheetIcon(16), tileSheetIcon(32), tileSheetIcon(48)}};
+    static const IconResource icon{
+        iconId, {programIconPicture(16), programIconPicture(32), programIconPicture(48)}};
     return id == icon.id ? &icon : nullptr;
 }
 

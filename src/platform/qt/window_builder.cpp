@@ -1,6 +1,7 @@
 #include "platform/qt/window_builder.h"
 
 #include "platform/qt/controls.h"
+#include "platform/qt/picture_controls.h"
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
@@ -77,7 +78,7 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, MessageSink& sin
     }
     case ControlClass::Button:
     case ControlClass::DefaultButton: {
-        auto* button = new QPushButton(text, parent);
+        QPushButton* button = makePushButton(text, c.style, parent);
         button->setFlat((c.style & Style::Flat) != 0);
         button->setDefault(c.controlClass == ControlClass::DefaultButton);
         return makeButton(button, c, sink, handle);
@@ -103,6 +104,8 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, MessageSink& sin
             sink.send(handle, Message::vscroll(code, id));
         });
     }
+    case ControlClass::Icon:
+        return new IconControl(c.icon, parent);
     }
     return nullptr;
 }

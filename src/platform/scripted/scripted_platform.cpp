@@ -163,6 +163,9 @@ WindowHandle ScriptedPlatform::makeWindow(const DialogTemplate& dialog, WindowHa
         ControlState& state = w.controls[c.id];
         state.text = c.text;
         state.textLimit = newTextLimit;
+        if (c.controlClass == ControlClass::Icon && c.icon != nullptr) {
+            state.iconId = c.icon->id;
+        }
     }
     return handle;
 }

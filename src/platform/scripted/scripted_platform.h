@@ -36,6 +36,7 @@ class ScriptedPlatform : public Platform {
         int scrollMin = 0;
         int scrollMax = 100;
         int scrollPos = 0;
+        int iconId = 0; // an Icon control: the icon it shows
     };
     struct Window {
         const DialogTemplate* dialog = nullptr;
