@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything with warnings as errors and runs every test, then runs them again in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes the file readers for a while.
+# Checks the source levels and the formatting, builds everything with warnings as errors and runs
+# every test, then runs them again in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
+# then fuzzes the file readers for a while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 export QT_QPA_PLATFORM=offscreen
+
+echo "== layering and formatting =="
+bash scripts/check_layering.sh
+bash scripts/check_format.sh
 
 echo "== build (warnings as errors) =="
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON >/dev/null
