@@ -290,6 +290,20 @@ TEST_F(QtWindowTest, DestroyingAnOwnerDestroysItsOwnedWindowsAndEachHearsOfIt)
     const WindowHandle owner = create(dialog);
     const WindowHandle owned =
         platform->createDialog(smallDialog(), owner, ownedRecorder.procedure(), 0);
+    // The owned window hears of it first, while its owner is still whole.
+    std::vector<std::string> order;
+    ownedRecorder.hook = [&](WindowHandle, const Message& m) -> std::intptr_t {
+        if (m.type == Message::Type::Destroy) {
+            order.push_back(platform->isWindow(owner) ? "owned, owner whole" : "owned, owner gone");
+        }
+        return 0;
+    };
+    recorder.hook = [&](WindowHandle, const Message& m) -> std::intptr_t {
+        if (m.type == Message::Type::Destroy) {
+            order.push_back(platform->isWindow(owned) ? "owner, owned alive" : "owner");
+        }
+        return 0;
+    };
     // Owned windows are Qt children of their owner: they stay above it.
     EXPECT_EQ(platform->windowWidget(owned)->parentWidget(), platform->windowWidget(owner));
     EXPECT_TRUE(platform->windowWidget(owned)->isWindow());
@@ -299,6 +313,7 @@ TEST_F(QtWindowTest, DestroyingAnOwnerDestroysItsOwnedWindowsAndEachHearsOfIt)
     EXPECT_FALSE(platform->isWindow(owned));
     EXPECT_EQ(recorder.of(Message::Type::Destroy).size(), 1u);
     EXPECT_EQ(ownedRecorder.of(Message::Type::Destroy).size(), 1u);
+    EXPECT_EQ(order, (std::vector<std::string>{"owned, owner whole", "owner"}));
     EXPECT_EQ(platform->windowWidget(owner), nullptr);
     settle();
     // Requests for a window that is gone change nothing and do not crash.

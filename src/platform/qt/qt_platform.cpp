@@ -164,8 +164,8 @@ void QtPlatform::Impl::destroy(WindowHandle handle)
         return;
     }
     window->destroying = true;
-    send(handle, Message::of(Message::Type::Destroy));
-    // Owned windows go with their owner.
+    // Owned windows go with their owner, and first: each is told before its owner is, so an
+    // owned window still finds its owner whole while it records where it was.
     std::vector<WindowHandle> owned;
     for (const auto& [h, w] : windows) {
         if (w->owner == handle) {
@@ -174,6 +174,9 @@ void QtPlatform::Impl::destroy(WindowHandle handle)
     }
     for (WindowHandle h : owned) {
         destroy(h);
+    }
+    if (find(handle) != nullptr) {
+        send(handle, Message::of(Message::Type::Destroy));
     }
     window = find(handle);
     if (window == nullptr) {

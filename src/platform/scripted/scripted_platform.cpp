@@ -212,8 +212,7 @@ void ScriptedPlatform::destroyWindow(WindowHandle handle)
     if (window(handle) == nullptr) {
         return;
     }
-    sendMessage(handle, Message::of(Message::Type::Destroy));
-    // Owned windows go with their owner.
+    // Owned windows go with their owner, and first: each is told before its owner is.
     std::vector<WindowHandle> owned;
     for (const auto& [h, w] : windows_) {
         if (w.owner == handle) {
@@ -222,6 +221,9 @@ void ScriptedPlatform::destroyWindow(WindowHandle handle)
     }
     for (WindowHandle h : owned) {
         destroyWindow(h);
+    }
+    if (window(handle) != nullptr) {
+        sendMessage(handle, Message::of(Message::Type::Destroy));
     }
     windows_.erase(handle);
 }
