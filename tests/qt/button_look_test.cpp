@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <algorithm>
 #include <vector>
@@ -40,6 +41,12 @@ class ButtonLookTest : public QtTest {
             ->grab(button->geometry())
             .toImage()
             .convertToFormat(QImage::Format_RGB32);
+    }
+    static void tab(QWidget* from, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(from, &press);
+        settle();
     }
     // The pixels of a one-pixel ring `inset` pixels inside the edge.
     static std::vector<QRgb> ring(const QImage& image, int inset)
@@ -107,18 +114,23 @@ TEST_F(ButtonLookTest, FlatButtonHasAFrameAndShowsHoverPressAndFocus)
     ASSERT_FALSE(button->underMouse());
     EXPECT_EQ(look(), normal);
 
-    // The keyboard focus draws a ring inside the frame, and goes with the focus.
-    platform->windowWidget(window)->activateWindow();
-    button->setFocus(Qt::TabFocusReason);
+    // A click gives no ring: the focus shows once the keyboard moves it (Shift+Tab from the
+    // combo box after the button).
+    button->setFocus(Qt::MouseFocusReason);
     settle();
+    ASSERT_TRUE(button->hasFocus());
+    EXPECT_EQ(look(), normal);
+    auto* combo = platform->controlWidget(window, 1003);
+    combo->setFocus(Qt::MouseFocusReason);
+    tab(combo, Qt::Key_Backtab, Qt::ShiftModifier);
     ASSERT_TRUE(button->hasFocus());
     const QImage focused = look();
     const std::vector<QRgb> focusRing = ring(focused, 2);
     EXPECT_TRUE(allOf(focusRing, focusRing.front()));
     EXPECT_NE(focusRing.front(), background);
     EXPECT_EQ(ring(focused, 0), frame);
-    other->setFocus(Qt::TabFocusReason);
-    settle();
+    tab(button, Qt::Key_Tab, Qt::NoModifier); // the ring goes with the focus
+    EXPECT_FALSE(button->hasFocus());
     EXPECT_EQ(look(), normal);
 }
 

@@ -24,7 +24,10 @@ void drawFlatPanel(const QStyleOptionButton& option, QPainter& painter)
     const bool enabled = (option.state & QStyle::State_Enabled) != 0;
     const bool down = (option.state & (QStyle::State_Sunken | QStyle::State_On)) != 0;
     const bool hover = enabled && (option.state & QStyle::State_MouseOver) != 0;
-    const bool focus = enabled && (option.state & QStyle::State_HasFocus) != 0;
+    // As Windows hides focus rectangles until the keyboard is used, the ring shows once the
+    // focus has moved by the keyboard in that window, not after a click.
+    const bool focus = enabled && (option.state & QStyle::State_HasFocus) != 0 &&
+                       (option.state & QStyle::State_KeyboardFocusChange) != 0;
     const QColor highlight = palette.color(QPalette::Highlight);
     const auto mix = [](const QColor& a, const QColor& b, int percentOfB) {
         const auto part = [percentOfB](int x, int y) {

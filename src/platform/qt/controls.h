@@ -61,7 +61,7 @@ class ScrollBarControl : public QScrollBar {
 // The desktop style with the program's touches, over whatever style the desktop chose:
 // - flat push buttons (BS_FLAT) look like buttons, not labels: a thin frame, a lighter face while
 //   the pointer is over them, a darker one while pressed, and a ring inside the frame while they
-//   have the keyboard focus;
+//   have the focus and the keyboard has been used to move it;
 // - a tap of Alt gives the menu bar the keyboard, as on Windows, whatever the desktop's habit.
 class DesktopStyle : public QProxyStyle {
   public:

@@ -26,6 +26,7 @@ std::optional<int> latinLetterOf(int qtKey, std::uint32_t nativeScanCode,
 // The virtual-key code of a key event, a letter of any layout as its Latin letter, so that the
 // accelerators work under every keyboard layout as Qt's own shortcuts do.
 std::optional<int> virtualKeyOf(const QKeyEvent& key);
+
 // The KeyModifier bits of Qt's modifiers: Shift, Control, Alt.
 unsigned keyModifiersOf(Qt::KeyboardModifiers modifiers);
 
