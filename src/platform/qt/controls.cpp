@@ -3,11 +3,108 @@
 #include "platform/qt/qt_text.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 
 namespace tess::platform::desktop {
+
+namespace {
+
+// The panel of a flat button. The colours come from the palette, so that a dark desktop theme
+// gets dark buttons; the face is mixed from the button colour and the highlight.
+void drawFlatPanel(const QStyleOptionButton& option, QPainter& painter)
+{
+    const QPalette& palette = option.palette;
+    const bool enabled = (option.state & QStyle::State_Enabled) != 0;
+    const bool down = (option.state & (QStyle::State_Sunken | QStyle::State_On)) != 0;
+    const bool hover = enabled && (option.state & QStyle::State_MouseOver) != 0;
+    // As Windows hides focus rectangles until the keyboard is used, the ring shows once the
+    // focus has moved by the keyboard in that window, not after a click.
+    const bool focus = enabled && (option.state & QStyle::State_HasFocus) != 0 &&
+                       (option.state & QStyle::State_KeyboardFocusChange) != 0;
+    const QColor highlight = palette.color(QPalette::Highlight);
+    const auto mix = [](const QColor& a, const QColor& b, int percentOfB) {
+        const auto part = [percentOfB](int x, int y) {
+            return (x * (100 - percentOfB) + y * percentOfB) / 100;
+        };
+        return QColor(part(a.red(), b.red()), part(a.green(), b.green()), part(a.blue(), b.blue()));
+    };
+
+    const QRect outer = option.rect.adjusted(0, 0, -1, -1);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    if (down) {
+        painter.fillRect(option.rect,
+                         mix(palette.color(QPalette::Button), palette.color(QPalette::Dark), 45));
+    } else if (hover) {
+        painter.fillRect(option.rect, mix(palette.color(QPalette::Button), highlight, 20));
+    }
+    QColor frame = palette.color(QPalette::Dark);
+    if (!enabled) {
+        frame = palette.color(QPalette::Disabled, QPalette::Dark);
+    } else if (down) {
+        frame = palette.color(QPalette::Shadow);
+    } else if (hover) {
+        frame = highlight;
+    }
+    painter.setPen(frame);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(outer);
+    if (focus && outer.width() > 4 && outer.height() > 4) {
+        painter.setPen(highlight);
+        painter.drawRect(outer.adjusted(2, 2, -2, -2));
+    }
+    painter.restore();
+}
+
+} // namespace
+
+DesktopStyle::DesktopStyle(QStyle* base) : QProxyStyle(base) {}
+
+void DesktopStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const
+{
+    if (element == CE_PushButtonBevel) {
+        const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+        if (button != nullptr && (button->features & QStyleOptionButton::Flat) != 0) {
+            drawFlatPanel(*button, *painter);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+int DesktopStyle::styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                            QStyleHintReturn* returnData) const
+{
+    if (hint == SH_MenuBar_AltKeyNavigation) {
+        return 1;
+    }
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
+}
+
+void DesktopStyle::polish(QWidget* widget)
+{
+    QProxyStyle::polish(widget);
+    if (qobject_cast<QPushButton*>(widget) != nullptr) {
+        widget->setAttribute(Qt::WA_Hover); // repainted as the pointer comes and goes
+    }
+}
+
+void useDesktopStyle()
+{
+    if (dynamic_cast<DesktopStyle*>(QApplication::style()) != nullptr) {
+        return;
+    }
+    // A fresh copy of the chosen style stands under ours; the application deletes its own.
+    QApplication::setStyle(new DesktopStyle(QStyleFactory::create(QApplication::style()->name())));
+}
 
 StaticControl::StaticControl(QWidget* parent) : QLabel(parent)
 {

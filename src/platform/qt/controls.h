@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProxyStyle>
 #include <QScrollBar>
 
 #include <functional>
@@ -56,6 +57,26 @@ class ScrollBarControl : public QScrollBar {
 
     std::function<void(int code)> report_;
 };
+
+// The desktop style with the program's touches, over whatever style the desktop chose:
+// - flat push buttons (BS_FLAT) look like buttons, not labels: a thin frame, a lighter face while
+//   the pointer is over them, a darker one while pressed, and a ring inside the frame while they
+//   have the focus and the keyboard has been used to move it;
+// - a tap of Alt gives the menu bar the keyboard, as on Windows, whatever the desktop's habit.
+class DesktopStyle : public QProxyStyle {
+  public:
+    explicit DesktopStyle(QStyle* base);
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override;
+    using QProxyStyle::polish;
+    void polish(QWidget* widget) override;
+};
+
+// Puts the DesktopStyle over the application's style, once.
+void useDesktopStyle();
 
 // Operations on a control, by its kind; a control that has no such state ignores them.
 void setControlText(QWidget* control, std::string_view text);

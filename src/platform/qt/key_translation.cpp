@@ -2,9 +2,85 @@
 
 #include "platform/templates.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
+
+#include <string_view>
 
 namespace tess::platform::desktop {
+
+namespace {
+
+// A letter of any script that is not a Latin letter: Qt names such keys by their character.
+bool isOtherLetter(int qtKey)
+{
+    if (qtKey < 0x80 || qtKey > 0x10FFFF) {
+        return false; // ASCII, or one of Qt's named keys (0x01000000 and up)
+    }
+    return QChar::isLetter(static_cast<char32_t>(qtKey));
+}
+
+#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
+bool isLatinLetter(std::uint32_t code)
+{
+    return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+}
+
+// The letters of the three letter rows by X key code (the evdev code plus 8), as a US keyboard
+// labels them; the rows start at the keys Q, A and Z.
+std::optional<int> letterAtKeyCode(std::uint32_t keyCode)
+{
+    struct Row {
+        std::uint32_t first;
+        std::string_view letters;
+    };
+    constexpr Row rows[] = {{24, "QWERTYUIOP"}, {38, "ASDFGHJKL"}, {52, "ZXCVBNM"}};
+    for (const Row& row : rows) {
+        if (keyCode >= row.first && keyCode < row.first + row.letters.size()) {
+            return row.letters[keyCode - row.first];
+        }
+    }
+    return std::nullopt;
+}
+#endif
+
+} // namespace
+
+std::optional<int> latinLetterOf(int qtKey, std::uint32_t nativeScanCode,
+                                 std::uint32_t nativeVirtualKey)
+{
+    if (!isOtherLetter(qtKey)) {
+        return std::nullopt;
+    }
+#if defined(Q_OS_WIN)
+    // The virtual keys of the letters are their upper-case characters in every layout.
+    (void)nativeScanCode;
+    if (nativeVirtualKey >= 'A' && nativeVirtualKey <= 'Z') {
+        return static_cast<int>(nativeVirtualKey);
+    }
+    return std::nullopt;
+#elif defined(Q_OS_DARWIN)
+    (void)nativeScanCode;
+    (void)nativeVirtualKey;
+    return std::nullopt; // no rule for the keyboards of a Mac
+#else
+    // A Latin keysym (XK_a is 'a', XK_A is 'A').
+    if (isLatinLetter(nativeVirtualKey)) {
+        return static_cast<int>(nativeVirtualKey & ~0x20u);
+    }
+    return letterAtKeyCode(nativeScanCode);
+#endif
+}
+
+std::optional<int> virtualKeyOf(const QKeyEvent& key)
+{
+    if (const auto letter =
+            latinLetterOf(key.key(), key.nativeScanCode(), key.nativeVirtualKey())) {
+        return letter;
+    }
+    return virtualKeyOf(key.key());
+}
 
 std::optional<int> virtualKeyOf(int qtKey)
 {
@@ -73,14 +149,20 @@ unsigned keyModifiersOf(Qt::KeyboardModifiers modifiers)
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ShortcutOverride) {
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress) &&
+        (qobject_cast<QMenuBar*>(watched) != nullptr ||
+         qobject_cast<QMenuBar*>(QApplication::focusWidget()) != nullptr)) {
+        return QObject::eventFilter(watched, event); // the menu bar has the keyboard
+    }
+    if (type == QEvent::ShortcutOverride) {
         // Accepting the override keeps Qt's shortcuts (menu bar mnemonics, an edit field's own
         // keys) from taking the key; it then comes as a key press.
         if (handler_(watched, static_cast<const QKeyEvent&>(*event), true)) {
             event->accept();
             return true;
         }
-    } else if (event->type() == QEvent::KeyPress) {
+    } else if (type == QEvent::KeyPress) {
         if (handler_(watched, static_cast<const QKeyEvent&>(*event), false)) {
             return true;
         }

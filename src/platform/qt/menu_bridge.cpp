@@ -2,6 +2,9 @@
 
 #include "platform/qt/qt_text.h"
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -36,6 +39,36 @@ MenuBridge::MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sin
                     [this, id] { sink_.send(handle_, Message::command(id, Notify::Clicked, 0)); });
         }
     }
+    // F10 reaches the window when no control and no accelerator took it.
+    window_->installEventFilter(this);
+}
+
+bool MenuBridge::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == window_ && event->type() == QEvent::KeyPress && !bar_.isNull()) {
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F10 &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && !key->isAutoRepeat()) {
+            toggleKeyboardMode();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void MenuBridge::toggleKeyboardMode()
+{
+    // The menu bar enters (and leaves) its keyboard mode on a tap of Alt; F10 hands it one,
+    // pressed and released where the keyboard is. Qt itself sends the shortcut override that the
+    // bar looks for ahead of a press that no device made.
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr || target->window() != window_) {
+        target = window_;
+    }
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QCoreApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 MenuBridge::~MenuBridge()

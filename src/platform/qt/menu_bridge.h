@@ -15,7 +15,8 @@ namespace tess::platform::desktop {
 // Shows a menu of the store as a window's menu bar. Each pop-up, just before it opens, lets the
 // procedure set its items' state (InitMenuPopup) and is then rebuilt from the store, so it shows
 // what the program made of it: texts with their mnemonics and shortcut texts, grayed and checked
-// items, separators and sub-menus.
+// items, separators and sub-menus. As on Windows, a tap of Alt or F10 gives the menu bar the
+// keyboard: the arrow keys move in it and open its pop-ups, Escape gives the keyboard back.
 class MenuBridge : public QObject {
   public:
     MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sink, WindowHandle handle,
@@ -27,7 +28,10 @@ class MenuBridge : public QObject {
     QMenuBar* menuBar() const { return bar_; }
     MenuHandle barHandle() const { return barHandle_; }
 
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void toggleKeyboardMode();
     QMenu* popupFor(MenuHandle menu, int index);
     void opening(QMenu* popup, MenuHandle menu);
     void fill(QMenu* popup, MenuHandle menu, int depth);

@@ -1,5 +1,7 @@
 #include "platform/qt/qt_application.h"
 
+#include "platform/qt/controls.h"
+
 #include <QApplication>
 
 #include <memory>
@@ -66,6 +68,7 @@ ApplicationLease::ApplicationLease(int& argc, char** argv)
     }
     // The program ends its loop itself; closing its last window must not end it.
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    useDesktopStyle();
 }
 
 ApplicationLease::~ApplicationLease()

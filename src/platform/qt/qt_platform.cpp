@@ -231,7 +231,7 @@ bool QtPlatform::Impl::handleKey(QObject* receiver, const QKeyEvent& key, bool p
         QApplication::activeModalWidget() != nullptr || find(loopWindow) == nullptr) {
         return false;
     }
-    const std::optional<int> virtualKey = desktop::virtualKeyOf(key.key());
+    const std::optional<int> virtualKey = desktop::virtualKeyOf(key);
     if (!virtualKey) {
         return false;
     }
