@@ -4,13 +4,17 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+
+#include <algorithm>
 
 namespace tess::platform::desktop {
 
@@ -234,6 +238,67 @@ void ScrollBarControl::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+namespace {
+
+// The width the control's text needs on one line, or 0 for a control that is not fitted.
+int neededTextWidth(const QWidget* control)
+{
+    if (const auto* label = dynamic_cast<const StaticControl*>(control)) {
+        if (label->text().isEmpty()) {
+            return 0;
+        }
+        int widest = 0;
+        for (const QString& line : label->text().split(QLatin1Char('\n'))) {
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        }
+        const QMargins m = label->contentsMargins();
+        return widest + m.left() + m.right() + 2 * label->margin() + 1;
+    }
+    if (dynamic_cast<const QRadioButton*>(control) != nullptr ||
+        dynamic_cast<const QCheckBox*>(control) != nullptr) {
+        return control->sizeHint().width();
+    }
+    return 0;
+}
+
+} // namespace
+
+void fitTextWidth(QWidget* control)
+{
+    QWidget* parent = control != nullptr ? control->parentWidget() : nullptr;
+    if (parent == nullptr) {
+        return;
+    }
+    static const char* const templateWidthKey = "templateWidth";
+    const QVariant stored = control->property(templateWidthKey);
+    const int templateWidth = stored.isValid() ? stored.toInt() : control->width();
+    if (!stored.isValid()) {
+        control->setProperty(templateWidthKey, templateWidth);
+    }
+    const QRect own = control->geometry();
+    const int needed = neededTextWidth(control);
+    if (needed <= templateWidth) {
+        control->resize(templateWidth, own.height());
+        return;
+    }
+    // The room: up to the nearest control that starts to the right on the same lines, or the
+    // window's edge.
+    int limit = parent->width();
+    for (QObject* child : parent->children()) {
+        auto* other = qobject_cast<QWidget*>(child);
+        if (other == nullptr || other == control || other->isWindow()) {
+            continue;
+        }
+        const QRect g = other->geometry();
+        const bool sameLines = g.top() <= own.bottom() && own.top() <= g.bottom();
+        if (sameLines && g.left() > own.left()) {
+            limit = std::min(limit, g.left());
+        }
+    }
+    const int width = std::max(templateWidth, std::min(needed, limit - own.left()));
+    control->resize(width, own.height());
+}
+
 void setControlText(QWidget* control, std::string_view text)
 {
     const QString qtext = toQString(text);
@@ -250,6 +315,7 @@ void setControlText(QWidget* control, std::string_view text)
     } else if (auto* edit = dynamic_cast<QLineEdit*>(control)) {
         edit->setText(qtext);
     }
+    fitTextWidth(control);
 }
 
 std::string controlText(QWidget* control)

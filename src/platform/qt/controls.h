@@ -79,6 +79,14 @@ class DesktopStyle : public QProxyStyle {
 void useDesktopStyle();
 
 // Operations on a control, by its kind; a control that has no such state ignores them.
+// The templates' sizes suit the Windows dialog font, and the desktop's font is often wider. A
+// static text, radio button or check box whose text does not fit grows to the right into free
+// room, never over a control beside it nor past its window's edge, so that no word is cut off;
+// with a text that fits it keeps its template width. Called once the window's controls are all
+// placed, and again whenever the text changes.
+void fitTextWidth(QWidget* control);
+
+// Sets the text the Windows way (a static's tabs expanded) and fits the control to it.
 void setControlText(QWidget* control, std::string_view text);
 std::string controlText(QWidget* control);
 int controlTextLimit(QWidget* control);

@@ -11,6 +11,7 @@
 #include <QRadioButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace tess::platform::desktop {
 
@@ -145,6 +146,7 @@ DesktopWindow* buildWindow(const DialogTemplate& dialog, QWidget* owner, Message
         font.setPointSize(dialog.fontSize);
         window->setFont(font);
     }
+    std::vector<QWidget*> placed;
     for (const auto& c : dialog.controls) {
         QWidget* widget = makeControl(c, window->client(), sink, handle);
         if (widget == nullptr) {
@@ -152,6 +154,11 @@ DesktopWindow* buildWindow(const DialogTemplate& dialog, QWidget* owner, Message
         }
         place(widget, c);
         window->addControl(c.id, widget);
+        placed.push_back(widget);
+    }
+    // Texts are fitted once every control stands, so each knows its neighbours.
+    for (QWidget* widget : placed) {
+        fitTextWidth(widget);
     }
     return window;
 }
