@@ -25,6 +25,7 @@ fail() {
 icon_sizes=(16 24 32 48 64 128 256)
 expected=(
   usr/bin/tessarine
+  usr/bin/tessarine-sheet
   usr/share/applications/tessarine.desktop
   usr/share/man/man1/tessarine.1
 )
@@ -36,7 +37,7 @@ for s in "${icon_sizes[@]}"; do
 done
 
 echo "== install into a temporary DESTDIR =="
-cmake --build "$build" -j2 --target tessarine tessarine_icons tessarine_manual_probe
+cmake --build "$build" -j2 --target tessarine tessarine-sheet tessarine_icons tessarine_manual_probe
 DESTDIR="$dest" cmake --install "$build" --prefix /usr >/dev/null
 
 printf '%s\n' "${expected[@]}" | sort >"$work/expected.txt"
@@ -48,6 +49,7 @@ for f in "${expected[@]}"; do
   [ -s "$dest/$f" ] || fail "$f is missing or empty"
 done
 [ -x "$dest/usr/bin/tessarine" ] || fail "usr/bin/tessarine is not executable"
+"$dest/usr/bin/tessarine-sheet" --help >/dev/null || fail "the installed sheet tool does not run"
 
 echo "== icons =="
 for s in "${icon_sizes[@]}"; do
