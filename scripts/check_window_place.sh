@@ -2,7 +2,7 @@
 # Checks on a real display with a window manager that the main window comes back where it was:
 #   bash scripts/check_window_place.sh [PROGRAM]
 # It starts a virtual display (Xvfb) with openbox and runs the program three times:
-#   1. first start: the window's frame, title bar included, stands at (0, 0), wholly on the screen;
+#   1. first start: the notice centred on the screen, then the window's frame, title bar included, stands at (0, 0), wholly on the screen;
 #      the window is moved and the program left, which stores the frame's place;
 #   2. second start: the frame comes back at exactly that place, and the stored place is the
 #      frame's;
@@ -89,6 +89,13 @@ stored_place() {
 # 1. First start: the notice, then the window at (0, 0) with its whole frame on the screen.
 program_start
 notice="$(wait_window '^Notice:$')"
+box="$(settled_frame "$notice")"
+echo "first-start notice: frame $box"
+read -r x y w h <<<"$box"
+# No window is shown yet: the box stands centred on the screen. Before any window of the program
+# has been framed its frame is not known, so it may stand lower by half a title bar.
+dx=$((2 * x + w - screen_w)); dy=$((2 * y + h - screen_h))
+[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 40 ] || fail "the notice ($box) is not centred on the screen"
 press "$notice" Return
 main="$(wait_window '^Tessarine$')"
 first="$(settled_frame "$main")"
