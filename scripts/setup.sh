@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libpng-dev qt6-base-dev
           qt6-base-dev-tools libgl-dev clang libclang-rt-14-dev xvfb xauth
-          clang-format dpkg-dev desktop-file-utils shared-mime-info groff-base imagemagick openbox xdotool)
+          clang-format dpkg-dev desktop-file-utils shared-mime-info groff-base imagemagick openbox
+          xdotool x11-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -33,3 +33,4 @@ fi
 echo "== install, package and screenshot checks =="
 bash scripts/check_install.sh build/ci
 bash scripts/screenshot.sh --check build/ci/tessarine
+bash scripts/check_window_place.sh build/ci/tessarine

@@ -29,7 +29,11 @@ platform::FileDialogRequest bitmapDialog(platform::WindowHandle owner, const cha
 
 platform::FileDialogRequest exportDialogRequest(platform::WindowHandle owner)
 {
-    return bitmapDialog(owner, "Export Bitmap As", OverwritePrompt | HideReadOnly);
+    platform::FileDialogRequest request =
+        bitmapDialog(owner, "Export Bitmap As", OverwritePrompt | HideReadOnly);
+    // The dialog names the file it asks about: "tile1" is asked about as "tile1.bmp".
+    request.defaultExtension = "bmp";
+    return request;
 }
 
 platform::FileDialogRequest importDialogRequest(platform::WindowHandle owner)

@@ -40,6 +40,9 @@ struct FileDialogRequest {
     int filterIndex = 0;
     unsigned flags = 0;
     int maxPathLength = 260; // the name buffer, terminating NUL included
+    // Added, after a dot, to a typed name whose last part has no extension ("bmp"), before the
+    // dialog checks the name: its overwrite question sees the name that will be written.
+    std::string defaultExtension;
 };
 
 enum class Cursor { Arrow, Wait };

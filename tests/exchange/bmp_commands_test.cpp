@@ -71,6 +71,8 @@ TEST_F(BmpCommands, ExportAsksWithTheSaveDialogAndWritesTheChosenName)
     EXPECT_EQ(call.request.filters[0].pattern, "*.BMP");
     EXPECT_EQ(call.request.flags, OverwritePrompt | HideReadOnly);
     EXPECT_EQ(call.request.maxPathLength, 260);
+    // The dialog adds the extension itself, so its overwrite question sees "tiles.bmp".
+    EXPECT_EQ(call.request.defaultExtension, "bmp");
     EXPECT_EQ(test::readBytes(home.file("tiles.bmp")).size(), 246u);
     EXPECT_TRUE(platform.messageBoxes.empty());
 

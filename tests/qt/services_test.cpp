@@ -175,6 +175,46 @@ TEST_F(QtServicesTest, SaveDialogConfirmsOverwritingOnlyWhenAsked)
     }
 }
 
+TEST_F(QtServicesTest, OverwriteQuestionSeesTheNameWithItsDefaultExtension)
+{
+    // "tile1" typed where tile1.bmp exists: the dialog asks about tile1.bmp before it closes.
+    TempDir dir;
+    const std::string existing = dir.file("tile1.bmp");
+    writeBytes(existing, {1, 2, 3});
+    platform::FileDialogRequest request;
+    request.flags = platform::FileDialogFlag::OverwritePrompt;
+    request.filters = {{"Bitmap Files (*.BMP)", "*.BMP"}};
+    request.defaultExtension = "bmp";
+    struct Case {
+        QMessageBox::StandardButton answer;
+        std::optional<std::string> chosen;
+    };
+    const Case cases[] = {{QMessageBox::No, std::nullopt}, {QMessageBox::Yes, existing}};
+    for (const Case& c : cases) {
+        QString question;
+        whenModal<QFileDialog>([&](QFileDialog* dialog) {
+            whenModal<QMessageBox>([&](QMessageBox* box) {
+                question = box->text();
+                box->button(c.answer)->click();
+            });
+            choose(dialog, dir.file("tile1"));
+            if (dialog->isVisible()) {
+                dialog->reject(); // "No" leaves the dialog open for another name
+            }
+        });
+        EXPECT_EQ(platform->saveFileDialog(request), c.chosen);
+        EXPECT_TRUE(question.contains(QStringLiteral("tile1.bmp"))) << question.toStdString();
+        EXPECT_EQ(readBytes(existing), (std::vector<std::uint8_t>{1, 2, 3}));
+    }
+
+    // A name with an extension of its own is asked about as it is, and "tile2" is new: no question.
+    request.flags = 0;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) { choose(dialog, dir.file("tile2")); });
+    EXPECT_EQ(platform->saveFileDialog(request), dir.file("tile2.bmp"));
+    whenModal<QFileDialog>([&](QFileDialog* dialog) { choose(dialog, dir.file("tiles.txt")); });
+    EXPECT_EQ(platform->saveFileDialog(request), dir.file("tiles.txt"));
+}
+
 TEST_F(QtServicesTest, CreatePromptAsksBeforeANameThatDoesNotExist)
 {
     TempDir dir;

@@ -1,18 +1,34 @@
 #include "platform/qt/desktop_window.h"
 
 #include "platform/platform.h"
+#include "platform/qt/window_placement.h"
 
 #include <QCloseEvent>
+
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <cmath>
 
 namespace tess::platform::desktop {
 
 namespace {
 constexpr int cancelId = 2; // IDCANCEL
+// How long a placed window waits for the window manager to tell of its frame: 20 looks, 50 ms
+// apart. A window that is still without one then is taken as frameless.
+constexpr int frameChecksAllowed = 20;
+constexpr int frameCheckMilliseconds = 50;
+constexpr int frameNudgeAt = 2;
+
+QColor backgroundColour()
+{
+    const Colour c = dialogBackground;
+    return {redOf(c), greenOf(c), blueOf(c)};
 }
+} // namespace
 
 ClientArea::ClientArea(QWidget* parent, int width, int height, MessageSink& sink,
                        WindowHandle handle)
@@ -27,20 +43,26 @@ void ClientArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     if (surface_ == nullptr || surface_->width() <= 0 || surface_->height() <= 0) {
-        const Colour c = dialogBackground;
-        painter.fillRect(event->rect(), QColor(redOf(c), greenOf(c), blueOf(c)));
+        painter.fillRect(event->rect(), backgroundColour());
         return;
     }
     // The Surface keeps 0xFFRRGGBB pixels, which is Format_RGB32: the image needs no copy.
     const QImage image(reinterpret_cast<const uchar*>(surface_->pixels()), surface_->width(),
                        surface_->height(), surface_->stride() * 4, QImage::Format_RGB32);
-    painter.drawImage(event->rect(), image, event->rect());
+    // On a scaled screen one Surface pixel covers several device pixels: each is a sharp block.
+    // The whole image is drawn under the clip, so every update maps pixels the same way.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.setClipRect(event->rect());
+    painter.drawImage(QPoint(0, 0), image);
 }
 
 void ClientArea::report(Message::Type type, const QMouseEvent* event)
 {
-    const QPoint at = event->position().toPoint();
-    sink_.send(handle_, Message::mouse(type, at.x(), at.y()));
+    // On a scaled screen the pointer sits between client pixels: it is on the pixel it is inside,
+    // not the nearest one.
+    const QPointF at = event->position();
+    sink_.send(handle_, Message::mouse(type, static_cast<int>(std::floor(at.x())),
+                                       static_cast<int>(std::floor(at.y()))));
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event)
@@ -76,15 +98,18 @@ void ClientArea::mouseMoveEvent(QMouseEvent* event)
 }
 
 DesktopWindow::DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWidth,
-                             int clientHeight, MessageSink& sink, WindowHandle handle)
+                             int clientHeight, bool resizable, MessageSink& sink,
+                             WindowHandle handle)
     : QWidget(owner, flags), sink_(sink), handle_(handle)
 {
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(0, 0, 0, 0);
     layout_->setSpacing(0);
-    layout_->setSizeConstraint(QLayout::SetFixedSize); // the layout never changes
+    // The layout never changes; a resizable window is only never smaller than its template.
+    layout_->setSizeConstraint(resizable ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
     client_ = new ClientArea(this, clientWidth, clientHeight, sink, handle);
-    layout_->addWidget(client_);
+    layout_->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
+    layout_->activate(); // the window has its size before it is first placed
 }
 
 void DesktopWindow::setMenuBar(QMenuBar* bar)
@@ -137,9 +162,86 @@ void DesktopWindow::closeEvent(QCloseEvent* event)
 void DesktopWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    if (!watchingExposure_ && windowHandle() != nullptr) {
+        watchingExposure_ = true;
+        windowHandle()->installEventFilter(this); // the frame is known once it shows
+    }
     if (!shown_ && !detached_) {
         shown_ = true;
         sink_.post(handle_, Message::of(Message::Type::Paint));
+    }
+}
+
+void DesktopWindow::paintEvent(QPaintEvent* event)
+{
+    // Beside and below the client area of a window made larger.
+    QPainter painter(this);
+    painter.fillRect(event->rect(), backgroundColour());
+}
+
+void DesktopWindow::placeFrameAt(QPoint topLeft)
+{
+    wantedFrame_ = topLeft;
+    frameChecks_ = 0;
+    nudged_ = false;
+    placeFrame(this, topLeft);
+    checkFrame();
+}
+
+QRect DesktopWindow::frameRect() const
+{
+    if (wantedFrame_) {
+        const QMargins frame = expectedFrameMargins(this);
+        return QRect(*wantedFrame_, size().grownBy(frame));
+    }
+    return frameGeometry();
+}
+
+void DesktopWindow::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    checkFrame();
+}
+
+bool DesktopWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        checkFrame();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void DesktopWindow::checkFrame()
+{
+    if (!wantedFrame_ || !isVisible() || windowHandle() == nullptr ||
+        !windowHandle()->isExposed()) {
+        return;
+    }
+    // The window manager frames a shown window a little later, and Qt learns of the frame
+    // without telling the widget: look again shortly.
+    const bool frameKnown =
+        geometry().topLeft() != pos() || windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!frameKnown && frameChecks_ < frameChecksAllowed) {
+        if (frameChecks_ >= frameNudgeAt && !nudged_) {
+            nudged_ = true;
+            // Qt reads the frame again only when the window has been moved: a move by one pixel
+            // lets it learn the frame, and the place is set right once it is known.
+            windowHandle()->setFramePosition(*wantedFrame_ + QPoint(1, 0));
+        }
+        if (!recheckQueued_) {
+            recheckQueued_ = true;
+            ++frameChecks_;
+            QTimer::singleShot(frameCheckMilliseconds, this, [this] {
+                recheckQueued_ = false;
+                checkFrame();
+            });
+        }
+        return;
+    }
+    const QPoint wanted = *wantedFrame_;
+    wantedFrame_.reset();
+    if (pos() != wanted) {
+        move(wanted); // the frame is known now: move() places it
     }
 }
 

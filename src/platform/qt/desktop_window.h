@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <map>
+#include <optional>
 
 class QMenuBar;
 class QVBoxLayout;
@@ -36,10 +37,12 @@ class ClientArea : public QWidget {
 
 // A window made from a dialog template: an optional menu bar above a client area of fixed size
 // that holds the controls. It never closes by itself: the close box asks the procedure.
+// A resizable one (a thick frame) may grow beyond its template size: the client area keeps its
+// place and size and the rest shows the dialog background.
 class DesktopWindow : public QWidget {
   public:
     DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWidth, int clientHeight,
-                  MessageSink& sink, WindowHandle handle);
+                  bool resizable, MessageSink& sink, WindowHandle handle);
 
     ClientArea* client() const { return client_; }
     WindowHandle handle() const { return handle_; }
@@ -51,9 +54,19 @@ class DesktopWindow : public QWidget {
     void detach();
     bool detached() const { return detached_; }
 
+    // Puts the frame's top-left corner at `topLeft`. Until the window manager has framed the
+    // shown window the place is only asked for; it is checked, and the window moved again if
+    // needed, once the frame is known.
+    void placeFrameAt(QPoint topLeft);
+    // The frame on the screen; while a place is still being asked for, the frame there.
+    QRect frameRect() const;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     MessageSink& sink_;
@@ -63,6 +76,13 @@ class DesktopWindow : public QWidget {
     std::map<int, QPointer<QWidget>> controls_;
     bool detached_ = false;
     bool shown_ = false;
+    bool watchingExposure_ = false;
+    std::optional<QPoint> wantedFrame_;
+    int frameChecks_ = 0;
+    bool recheckQueued_ = false;
+    bool nudged_ = false;
+
+    void checkFrame();
 };
 
 } // namespace tess::platform::desktop

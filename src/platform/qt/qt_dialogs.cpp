@@ -1,15 +1,74 @@
 #include "platform/qt/qt_dialogs.h"
 
 #include "platform/qt/qt_text.h"
+#include "platform/qt/window_placement.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLocale>
 #include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace tess::platform::desktop {
 
 namespace {
+
+// A dialog of Qt's that opens centred over its anchor: its size is final only once its own show
+// event has run, so the place is set right after it, before the window is mapped.
+template <class Dialog> class Centred : public Dialog {
+  public:
+    template <class... Args>
+    explicit Centred(std::optional<QRect> anchor, Args&&... args)
+        : Dialog(std::forward<Args>(args)...), anchor_(anchor)
+    {
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override
+    {
+        Dialog::showEvent(event);
+        if (!event->spontaneous()) {
+            const QSize frame = this->size().grownBy(expectedFrameMargins(this));
+            placeFrame(this, centredFrame(frame, anchor_));
+        }
+    }
+
+  private:
+    std::optional<QRect> anchor_;
+};
+
+// The detail view's columns, wide enough for what they show: Qt sizes them for short US dates
+// and type names, and a long date or type is cut off.
+void widenColumns(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>();
+    if (view == nullptr || view->header() == nullptr) {
+        return;
+    }
+    const QFontMetrics metrics(view->font());
+    const int gap = metrics.horizontalAdvance(QStringLiteral("MM"));
+    QHeaderView* header = view->header();
+    const QString size = QStringLiteral("1023.9 KiB");
+    const QString type = QStringLiteral("Plain Text Document");
+    const QString date = QLocale::system().toString(
+        QDateTime(QDate(2000, 12, 28), QTime(23, 59, 59)), QLocale::ShortFormat);
+    const int widths[] = {metrics.horizontalAdvance(size), metrics.horizontalAdvance(type),
+                          metrics.horizontalAdvance(date)};
+    for (int section = 1; section <= 3 && section < header->count(); ++section) {
+        const int wanted = widths[section - 1] + gap;
+        if (header->sectionSize(section) < wanted) {
+            header->resizeSection(section, wanted);
+        }
+    }
+}
 
 QMessageBox::Icon qtIcon(MessageIcon icon)
 {
@@ -84,10 +143,11 @@ bool acceptable(QWidget* dialog, const QString& path, const FileDialogRequest& r
 
 } // namespace
 
-DialogResult runMessageBox(QWidget* owner, std::string_view text, std::string_view caption,
-                           MessageButtons buttons, MessageIcon icon)
+DialogResult runMessageBox(QWidget* parent, const std::optional<QRect>& anchor,
+                           std::string_view text, std::string_view caption, MessageButtons buttons,
+                           MessageIcon icon)
 {
-    QMessageBox box(owner);
+    Centred<QMessageBox> box(anchor, parent);
     box.setWindowTitle(toQString(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(toQString(text));
@@ -147,15 +207,39 @@ QStringList nameFiltersOf(const std::vector<FileFilter>& filters)
     return list;
 }
 
-std::optional<std::string> runFileDialog(QWidget* owner, const FileDialogRequest& request,
-                                         bool save)
+QSize fileDialogSize(QSize hint, const std::optional<QRect>& anchor)
+{
+    // Room for a name column of some 40 characters beside size, type and date.
+    QSize size = hint.expandedTo(QSize(860, 520));
+    QScreen* screen = anchor ? QGuiApplication::screenAt(anchor->center()) : nullptr;
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    if (screen != nullptr) {
+        const QSize room = screen->availableGeometry().size() * 9 / 10;
+        size = size.boundedTo(room).expandedTo(
+            QSize(std::min(hint.width(), room.width()), std::min(hint.height(), room.height())));
+    }
+    return size;
+}
+
+std::optional<std::string> runFileDialog(QWidget* parent, const std::optional<QRect>& anchor,
+                                         const FileDialogRequest& request, bool save)
 {
     // Without a title of its own the dialog is called what the Windows one is.
     const QString caption = request.title.empty()
                                 ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
                                 : toQString(request.title);
-    QFileDialog dialog(owner, caption);
+    Centred<QFileDialog> dialog(anchor, parent, caption);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!request.defaultExtension.empty()) {
+        dialog.setDefaultSuffix(toQString(request.defaultExtension));
+        if (save) {
+            // The desktop's own dialog may ask about overwriting before the extension is added;
+            // Qt's asks about the name that will be written.
+            dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        }
+    }
     const bool mustExist = !save && (request.flags & FileDialogFlag::FileMustExist) != 0;
     dialog.setFileMode(mustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite,
@@ -169,6 +253,8 @@ std::optional<std::string> runFileDialog(QWidget* owner, const FileDialogRequest
         const int index = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
         dialog.selectNameFilter(filters.at(index < filters.size() ? index : 0));
     }
+    dialog.resize(fileDialogSize(dialog.sizeHint(), anchor));
+    widenColumns(dialog);
     for (;;) {
         if (dialog.exec() != QDialog::Accepted) {
             return std::nullopt;

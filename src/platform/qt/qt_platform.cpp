@@ -2,11 +2,11 @@
 
 #include "platform/qt/qt_platform_impl.h"
 #include "platform/qt/window_builder.h"
+#include "platform/qt/window_placement.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -136,22 +136,10 @@ void QtPlatform::Impl::show(Window& window)
         return;
     }
     if (!window.placed) {
-        // Centred on the screen (DS_CENTER, or with no owner), otherwise over the owner.
+        // Centred over its owner, or over the program's window when it has none.
         widget->adjustSize();
-        const QWidget* owner = widgetOf(window.owner);
-        QScreen* screen = owner != nullptr ? owner->screen() : QGuiApplication::primaryScreen();
-        const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
-        const QRect area = ((window.style & WindowStyle::Center) != 0 || owner == nullptr)
-                               ? available
-                               : owner->frameGeometry();
-        QPoint topLeft = area.center() - QPoint(widget->width() / 2, widget->height() / 2);
-        if (!available.isEmpty()) {
-            topLeft.setX(std::max(available.left(),
-                                  std::min(topLeft.x(), available.right() - widget->width())));
-            topLeft.setY(std::max(available.top(),
-                                  std::min(topLeft.y(), available.bottom() - widget->height())));
-        }
-        widget->move(topLeft);
+        const QSize frame = widget->size().grownBy(desktop::expectedFrameMargins(widget));
+        widget->placeFrameAt(desktop::centredFrame(frame, anchorFor(window.owner)));
     }
     widget->show();
     widget->activateWindow();
@@ -194,6 +182,40 @@ void QtPlatform::Impl::destroy(WindowHandle handle)
         dying.emplace_back(widget);
     }
     windows.erase(handle);
+}
+
+std::optional<QRect> QtPlatform::Impl::anchorFor(WindowHandle owner) const
+{
+    // An owner that is shown, or placed to be shown; otherwise the window the user works in.
+    if (const Window* window = find(owner);
+        window != nullptr && window->widget && (window->widget->isVisible() || window->placed)) {
+        return window->widget->frameRect();
+    }
+    std::vector<const desktop::DesktopWindow*> shown;
+    for (const auto& [handle, window] : windows) {
+        if (window->widget && window->widget->isVisible() && !window->destroying) {
+            shown.push_back(window->widget.data());
+        }
+    }
+    for (const desktop::DesktopWindow* widget : shown) {
+        if (widget->isActiveWindow()) {
+            return widget->frameRect();
+        }
+    }
+    if (const Window* main = find(loopWindow);
+        main != nullptr && main->widget && main->widget->isVisible()) {
+        return main->widget->frameRect();
+    }
+    if (!shown.empty()) {
+        return shown.front()->frameRect();
+    }
+    return std::nullopt;
+}
+
+QWidget* QtPlatform::Impl::dialogParent(WindowHandle owner) const
+{
+    desktop::DesktopWindow* widget = widgetOf(owner);
+    return (widget != nullptr && widget->isVisible()) ? widget : nullptr;
 }
 
 QtPlatform::Impl::Window* QtPlatform::Impl::windowOf(QObject* receiver) const

@@ -9,6 +9,7 @@
 
 #include <QEventLoop>
 #include <QPointer>
+#include <QRect>
 
 #include <map>
 #include <memory>
@@ -53,6 +54,12 @@ class QtPlatform::Impl final : public desktop::MessageSink {
     WindowHandle makeWindow(const DialogTemplate& dialog, WindowHandle owner,
                             WindowProcedure procedure, bool modal);
     void show(Window& window);
+    // The frame a dialog of `owner` is centred over: the owner's when it is shown or placed,
+    // else the program's active or main window; nothing when no window is shown.
+    std::optional<QRect> anchorFor(WindowHandle owner) const;
+    // The Qt parent of a box or file dialog of `owner`: the owner's widget once it is shown. A
+    // hidden owner is left alone, as a child dialog would make its window before it is placed.
+    QWidget* dialogParent(WindowHandle owner) const;
     void destroy(WindowHandle handle);
     void updateClients();
     Window* windowOf(QObject* receiver) const;

@@ -34,7 +34,8 @@ DialogResult QtPlatform::messageBox(WindowHandle owner, std::string_view text,
                                     std::string_view caption, MessageButtons buttons,
                                     MessageIcon icon)
 {
-    return desktop::runMessageBox(impl_->widgetOf(owner), text, caption, buttons, icon);
+    return desktop::runMessageBox(impl_->dialogParent(owner), impl_->anchorFor(owner), text,
+                                  caption, buttons, icon);
 }
 
 void QtPlatform::setCursor(Cursor cursor)
@@ -55,12 +56,14 @@ void QtPlatform::setCursor(Cursor cursor)
 
 std::optional<std::string> QtPlatform::openFileDialog(const FileDialogRequest& request)
 {
-    return desktop::runFileDialog(impl_->widgetOf(request.owner), request, false);
+    return desktop::runFileDialog(impl_->dialogParent(request.owner),
+                                  impl_->anchorFor(request.owner), request, false);
 }
 
 std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogRequest& request)
 {
-    return desktop::runFileDialog(impl_->widgetOf(request.owner), request, true);
+    return desktop::runFileDialog(impl_->dialogParent(request.owner),
+                                  impl_->anchorFor(request.owner), request, true);
 }
 
 bool QtPlatform::setClipboardText(WindowHandle /*owner*/, std::string_view text)

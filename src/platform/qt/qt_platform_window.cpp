@@ -3,6 +3,7 @@
 #include "platform/qt/qt_platform_impl.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_builder.h"
+#include "platform/qt/window_placement.h"
 
 #include <QIcon>
 #include <QImage>
@@ -78,15 +79,18 @@ Rect QtPlatform::clientRect(WindowHandle handle)
 
 Rect QtPlatform::windowRect(WindowHandle handle)
 {
-    const QWidget* widget = impl_->widgetOf(handle);
-    return widget != nullptr ? rectOf(widget->frameGeometry()) : Rect{};
+    const desktop::DesktopWindow* widget = impl_->widgetOf(handle);
+    return widget != nullptr ? rectOf(widget->frameRect()) : Rect{};
 }
 
 Rect QtPlatform::normalRect(WindowHandle handle)
 {
-    const QWidget* widget = impl_->widgetOf(handle);
+    const desktop::DesktopWindow* widget = impl_->widgetOf(handle);
     if (widget == nullptr) {
         return {};
+    }
+    if (widget->frameRect() != widget->frameGeometry()) {
+        return rectOf(widget->frameRect()); // the place asked for is not taken yet
     }
     // The restored geometry, with the frame around it as it is now.
     const QRect frame = widget->frameGeometry();
@@ -106,7 +110,12 @@ void QtPlatform::moveWindow(WindowHandle handle, int x, int y)
     if (window == nullptr || !window->widget) {
         return;
     }
-    window->widget->move(x, y); // the frame's top-left corner
+    // Places are the frame's, as Windows gives and takes them. A place where the title bar would
+    // be on no screen (a monitor that is gone) goes to the primary screen instead.
+    desktop::DesktopWindow* widget = window->widget.data();
+    const QMargins frame = desktop::expectedFrameMargins(widget);
+    const QRect wanted(QPoint(x, y), widget->size().grownBy(frame));
+    widget->placeFrameAt(desktop::reachableFrame(wanted));
     window->placed = true;
 }
 

@@ -137,9 +137,11 @@ QString literalTitle(const QString& title)
 DesktopWindow* buildWindow(const DialogTemplate& dialog, QWidget* owner, MessageSink& sink,
                            WindowHandle handle)
 {
+    // A thick frame is a sizing border: the window may be made larger than its template.
+    const bool resizable = (dialog.style & WindowStyle::ThickFrame) != 0;
     auto* window = new DesktopWindow(owner, windowFlags(dialog.style, owner != nullptr),
                                      dialogUnitsToPixelsX(dialog.width),
-                                     dialogUnitsToPixelsY(dialog.height), sink, handle);
+                                     dialogUnitsToPixelsY(dialog.height), resizable, sink, handle);
     window->setWindowTitle(literalTitle(toQString(dialog.caption)));
     if (dialog.fontSize > 0) {
         QFont font = QApplication::font();

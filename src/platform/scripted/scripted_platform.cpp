@@ -6,6 +6,18 @@ namespace tess::platform {
 
 namespace {
 
+// The name the dialog gives back for a typed name: the default extension is added when the last
+// part of the name has none, as the desktop dialog does.
+std::string withDefaultExtension(std::string name, const std::string& extension)
+{
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+    if (!extension.empty() && base < name.size() && name.find('.', base) == std::string::npos) {
+        name += "." + extension;
+    }
+    return name;
+}
+
 ScriptedPlatform::Window& missingWindow()
 {
     // Requests for a window that does not exist act on a scratch record, as Windows ignores them.
@@ -105,6 +117,9 @@ std::optional<std::string> ScriptedPlatform::openFileDialog(const FileDialogRequ
     }
     auto answer = fileDialogAnswers.front();
     fileDialogAnswers.pop_front();
+    if (answer) {
+        *answer = withDefaultExtension(std::move(*answer), request.defaultExtension);
+    }
     return answer;
 }
 
@@ -116,6 +131,9 @@ std::optional<std::string> ScriptedPlatform::saveFileDialog(const FileDialogRequ
     }
     auto answer = fileDialogAnswers.front();
     fileDialogAnswers.pop_front();
+    if (answer) {
+        *answer = withDefaultExtension(std::move(*answer), request.defaultExtension);
+    }
     return answer;
 }
 

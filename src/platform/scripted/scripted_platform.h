@@ -62,7 +62,7 @@ class ScriptedPlatform : public Platform {
 
     // --- the script ---
     std::deque<DialogResult> messageBoxAnswers;               // empty: the first button (Ok or Yes)
-    std::deque<std::optional<std::string>> fileDialogAnswers; // empty: cancelled
+    std::deque<std::optional<std::string>> fileDialogAnswers; // typed names; empty: cancelled
     std::deque<ModalScript> modalScripts;                     // empty: the dialog is closed with 0
     // Acts while runMessageLoop runs, as a user would between start-up and the end of the loop;
     // runs once, then the loop drains what was posted.
