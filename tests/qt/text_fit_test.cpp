@@ -11,7 +11,8 @@ using platform::ControlClass;
 using platform::WindowHandle;
 
 // Texts laid out for the Windows dialog font are often too narrow for the desktop's font: they
-// grow into free room on their right, but never over a neighbour or past the window's edge.
+// grow into free room on their right, never over a neighbour; at the window's edge the window
+// grows with them.
 class TextFitTest : public QtTest {
   protected:
     WindowHandle create(const platform::DialogTemplate& d)
@@ -48,7 +49,7 @@ platform::DialogTemplate narrowTexts()
     return d;
 }
 
-TEST_F(TextFitTest, NarrowTextsGrowIntoFreeRoomButNotOverNeighboursOrTheEdge)
+TEST_F(TextFitTest, NarrowTextsGrowIntoFreeRoomButNotOverNeighboursAndWidenTheirWindowAtItsEdge)
 {
     const WindowHandle w = create(narrowTexts());
     QWidget* radio = platform->controlWidget(w, 10);
@@ -66,8 +67,12 @@ TEST_F(TextFitTest, NarrowTextsGrowIntoFreeRoomButNotOverNeighboursOrTheEdge)
     EXPECT_LT(label->geometry().right(), edit->geometry().left());
 
     EXPECT_EQ(fits->width(), 90); // 60 units, as placed
-    EXPECT_LE(edge->geometry().right(), platform->clientWidget(w)->width() - 1);
-    EXPECT_GT(edge->width(), 30);
+    // A text at the edge widens its window by what it lacks.
+    QWidget* client = platform->clientWidget(w);
+    EXPECT_GT(client->width(), 300);
+    EXPECT_EQ(edge->geometry().right(), client->width() - 1);
+    EXPECT_GE(edge->width(),
+              textWidth(edge, QString::fromStdString(narrowTexts().controls[5].text)));
     // Neither grew taller nor moved.
     EXPECT_EQ(radio->geometry().topLeft(), QPoint(11, 11));
     EXPECT_EQ(label->height(), 13);

@@ -299,6 +299,15 @@ void fitTextWidth(QWidget* control)
     control->resize(width, own.height());
 }
 
+int textShortfallAtEdge(const QWidget* control)
+{
+    const QWidget* parent = control != nullptr ? control->parentWidget() : nullptr;
+    if (parent == nullptr || control->geometry().right() + 1 < parent->width()) {
+        return 0;
+    }
+    return std::max(0, neededTextWidth(control) - control->width());
+}
+
 void setControlText(QWidget* control, std::string_view text)
 {
     const QString qtext = toQString(text);

@@ -85,6 +85,9 @@ void useDesktopStyle();
 // with a text that fits it keeps its template width. Called once the window's controls are all
 // placed, and again whenever the text changes.
 void fitTextWidth(QWidget* control);
+// How many pixels the control's text still lacks where the control already reaches its window's
+// edge; 0 when it fits or when a neighbour stops it.
+int textShortfallAtEdge(const QWidget* control);
 
 // Sets the text the Windows way (a static's tabs expanded) and fits the control to it.
 void setControlText(QWidget* control, std::string_view text);

@@ -39,6 +39,11 @@ ClientArea::ClientArea(QWidget* parent, int width, int height, MessageSink& sink
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void ClientArea::widen(int extra)
+{
+    setFixedSize(width() + extra, height());
+}
+
 void ClientArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -54,6 +59,14 @@ void ClientArea::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setClipRect(event->rect());
     painter.drawImage(QPoint(0, 0), image);
+    if (width() > image.width()) {
+        painter.fillRect(QRect(image.width(), 0, width() - image.width(), height()),
+                         backgroundColour());
+    }
+    if (height() > image.height()) {
+        painter.fillRect(QRect(0, image.height(), image.width(), height() - image.height()),
+                         backgroundColour());
+    }
 }
 
 void ClientArea::report(Message::Type type, const QMouseEvent* event)
@@ -110,6 +123,14 @@ DesktopWindow::DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWi
     client_ = new ClientArea(this, clientWidth, clientHeight, sink, handle);
     layout_->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
     layout_->activate(); // the window has its size before it is first placed
+}
+
+void DesktopWindow::widenClient(int extra)
+{
+    if (extra > 0) {
+        client_->widen(extra);
+        layout_->activate();
+    }
 }
 
 void DesktopWindow::setMenuBar(QMenuBar* bar)

@@ -19,6 +19,9 @@ class ClientArea : public QWidget {
   public:
     ClientArea(QWidget* parent, int width, int height, MessageSink& sink, WindowHandle handle);
     void setSurface(const Surface* surface) { surface_ = surface; }
+    // Wider than the template by `extra` pixels: the part beyond the Surface shows the dialog
+    // background.
+    void widen(int extra);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,6 +50,8 @@ class DesktopWindow : public QWidget {
     ClientArea* client() const { return client_; }
     WindowHandle handle() const { return handle_; }
     void setMenuBar(QMenuBar* bar);
+    // Makes the client area, and with it the window, `extra` pixels wider.
+    void widenClient(int extra);
     // The first control of each identifier is the one found by it, as GetDlgItem finds it.
     void addControl(int id, QWidget* control);
     QWidget* control(int id) const;

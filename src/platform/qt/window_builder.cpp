@@ -158,9 +158,18 @@ DesktopWindow* buildWindow(const DialogTemplate& dialog, QWidget* owner, Message
         window->addControl(c.id, widget);
         placed.push_back(widget);
     }
-    // Texts are fitted once every control stands, so each knows its neighbours.
+    // Texts are fitted once every control stands, so each knows its neighbours. A text that
+    // reaches the window's edge and still lacks room widens the window by what it lacks.
+    int shortfall = 0;
     for (QWidget* widget : placed) {
         fitTextWidth(widget);
+        shortfall = std::max(shortfall, textShortfallAtEdge(widget));
+    }
+    if (shortfall > 0) {
+        window->widenClient(shortfall);
+        for (QWidget* widget : placed) {
+            fitTextWidth(widget);
+        }
     }
     return window;
 }
