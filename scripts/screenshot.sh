@@ -84,11 +84,11 @@ leave "$main"
 
 # Second start, with the file named as it lies in the current folder (the title shows the name).
 program_start "$(basename "$rom")"
+# The header-length question comes while the main window presents the file, before the main
+# window shows, as the program starts with a file named.
+header="$(wait_window '^Select a file header length:$')"
+press "$header" Return                     # "Snes - 512 bytes"
 main="$(wait_window '\] - Tessarine$')"
-# The header-length question comes while the main window presents the file.
-if header="$(wait_window '^Select a file header length:$' 30 2>/dev/null)"; then
-  press "$header" Return                   # "Snes - 512 bytes"
-fi
 sleep 0.5
 press "$main" Right Right shift+Right      # the "S" glyph into the editor
 press "$main" F6                           # the Layout Canvas, beside the main window
