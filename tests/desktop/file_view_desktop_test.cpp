@@ -6,6 +6,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
+#include "program_fixture.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "support/test_support.h"
@@ -47,104 +48,7 @@ std::vector<std::uint8_t> fontLike(std::size_t size)
     return bytes;
 }
 
-class FileViewDesktopTest : public ::testing::Test {
-  protected:
-    FileViewDesktopTest()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        platform = std::make_unique<platform::QtPlatform>(argc, argv);
-        app = std::make_unique<Application>(*platform);
-        Application seed(*platform);
-        seed.process.browserName.assign("xdg-open");
-        resetRecentFiles(seed.preferences);
-        savePreferences(seed, platform::noWindow);
-    }
-    ~FileViewDesktopTest() override
-    {
-        if (platform->isWindow(window)) {
-            platform->destroyWindow(window);
-        }
-        app.reset();
-        settle();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QCoreApplication::sendPostedEvents(nullptr, 0);
-        }
-    }
-
-    // Starts with the file on the command line; the header dialog is answered with OK (512)
-    // once it shows modally.
-    void startWith(const std::string& path)
-    {
-        QTimer::singleShot(0, qApp, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            headerShownModally = modal != nullptr;
-            if (modal == nullptr) {
-                return;
-            }
-            headerCaption = modal->windowTitle().toStdString();
-            for (QPushButton* button : modal->findChildren<QPushButton*>()) {
-                if (button->text() == "OK") {
-                    button->click();
-                }
-            }
-        });
-        initProcessValues(*app);
-        openCommandLineFile(*app, path);
-        window = createMainWindow(*app);
-        app->process.mainWindow = window;
-        settle();
-    }
-
-    QImage grab() { return platform->clientWidget(window)->grab().toImage(); }
-    std::uint32_t pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
-    void click(Qt::MouseButton button, QPoint at)
-    {
-        QWidget* client = platform->clientWidget(window);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held =
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-            QMouseEvent event(type, QPointF(at), client->mapToGlobal(QPointF(at)), button, held,
-                              Qt::NoModifier);
-            QCoreApplication::sendEvent(client, &event);
-        }
-    }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
-        QWidget* receiver = platform->windowWidget(window);
-        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
-        override.ignore();
-        QCoreApplication::sendEvent(receiver, &override);
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(receiver, &event);
-    }
-    int runLoop(std::function<void()> inside)
-    {
-        QTimer::singleShot(0, qApp, std::move(inside));
-        return platform->runMessageLoop(window,
-                                        resources::acceleratorTable(resources::acceleratorTableId));
-    }
-    std::string status()
-    {
-        auto* label =
-            dynamic_cast<QLabel*>(platform->controlWidget(window, resources::MainControl::status));
-        return label != nullptr ? label->text().toStdString() : std::string();
-    }
-    Colour entry(int index) const { return app->palette[index]; }
-
-    char name[13] = "desktop_test";
-    char* argv[2] = {name, nullptr};
-    int argc = 1;
-    std::unique_ptr<platform::QtPlatform> platform;
-    std::unique_ptr<Application> app;
-    platform::WindowHandle window = platform::noWindow;
-    bool headerShownModally = false;
-    std::string headerCaption;
-};
+using FileViewDesktopTest = ProgramDesktopTest;
 
 TEST_F(FileViewDesktopTest, AFileFromTheCommandLineIsShownEditedAndSaved)
 {
@@ -152,7 +56,7 @@ TEST_F(FileViewDesktopTest, AFileFromTheCommandLineIsShownEditedAndSaved)
     const std::string path = dir.file("font.bin");
     const auto bytes = fontLike(4096);
     writeBytes(path, bytes);
-    startWith(path);
+    start(path);
     ASSERT_TRUE(headerShownModally);
     EXPECT_EQ(headerCaption, "Select a file header length:");
     ASSERT_NE(window, platform::noWindow);
@@ -213,7 +117,7 @@ TEST_F(FileViewDesktopTest, F6OpensTheCanvasBesideTheMainWindowAndAClickMovesIts
     TempDir dir;
     const std::string path = dir.file("rom.bin");
     writeBytes(path, fontLike(8192));
-    startWith(path);
+    start(path);
     const int exitCode = runLoop([&] {
         press(Qt::Key_F6);
         settle();
@@ -282,7 +186,7 @@ TEST_F(FileViewDesktopTest, TheCombosReshapeTheWindowAndCtrlGJumps)
     TempDir dir;
     const std::string path = dir.file("rom.bin");
     writeBytes(path, fontLike(65536));
-    startWith(path);
+    start(path);
     ASSERT_TRUE(headerShownModally);
     auto* sizes = dynamic_cast<QComboBox*>(
         platform->controlWidget(window, resources::MainControl::tileSizeCombo));

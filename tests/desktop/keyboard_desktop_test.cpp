@@ -6,6 +6,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
+#include "program_fixture.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "support/test_support.h"
@@ -31,61 +32,8 @@ namespace {
 
 constexpr int keyCyrillicEN = 0x041D; // Qt names the key by its upper-case letter
 
-class KeyboardDesktopTest : public ::testing::Test {
+class KeyboardDesktopTest : public ProgramDesktopTest {
   protected:
-    KeyboardDesktopTest()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        platform = std::make_unique<platform::QtPlatform>(argc, argv);
-        app = std::make_unique<Application>(*platform);
-        Application seed(*platform);
-        seed.process.browserName.assign("xdg-open");
-        resetRecentFiles(seed.preferences);
-        savePreferences(seed, platform::noWindow);
-    }
-    ~KeyboardDesktopTest() override
-    {
-        if (platform->isWindow(window)) {
-            platform->destroyWindow(window);
-        }
-        app.reset();
-        settle();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QCoreApplication::sendPostedEvents(nullptr, 0);
-        }
-    }
-    // Starts the program, with a file when `path` is not empty; the header question is answered
-    // with OK.
-    void start(const std::string& path)
-    {
-        QTimer::singleShot(0, qApp, [] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
-                for (QPushButton* button : modal->findChildren<QPushButton*>()) {
-                    if (button->text() == "OK") {
-                        button->click();
-                    }
-                }
-            }
-        });
-        initProcessValues(*app);
-        if (!path.empty()) {
-            openCommandLineFile(*app, path);
-        }
-        window = createMainWindow(*app);
-        app->process.mainWindow = window;
-        settle();
-    }
-    int runLoop(std::function<void()> inside)
-    {
-        QTimer::singleShot(0, qApp, std::move(inside));
-        return platform->runMessageLoop(window,
-                                        resources::acceleratorTable(resources::acceleratorTableId));
-    }
     // Where the desktop sends a key: an open menu, else the focused widget, else the window.
     QWidget* keyTarget() const
     {
@@ -128,18 +76,11 @@ class KeyboardDesktopTest : public ::testing::Test {
         const QAction* action = menuBar()->activeAction();
         return action != nullptr ? action->text() : QString();
     }
-
-    char name[13] = "desktop_test";
-    char* argv[2] = {name, nullptr};
-    int argc = 1;
-    std::unique_ptr<platform::QtPlatform> platform;
-    std::unique_ptr<Application> app;
-    platform::WindowHandle window = platform::noWindow;
 };
 
 TEST_F(KeyboardDesktopTest, ShiftYOpensTheOffsetModeDialogUnderARussianLayout)
 {
-    start("");
+    start();
     ASSERT_NE(window, platform::noWindow);
     std::string caption;
     runLoop([&] {

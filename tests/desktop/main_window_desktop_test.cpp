@@ -6,6 +6,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
+#include "program_fixture.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
@@ -36,79 +37,10 @@ std::uint32_t shown(Colour colour)
            (static_cast<std::uint32_t>(greenOf(colour)) << 8) | blueOf(colour);
 }
 
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public ProgramDesktopTest {
   protected:
-    DesktopTest()
-    {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        platform = std::make_unique<platform::QtPlatform>(argc, argv);
-        app = std::make_unique<Application>(*platform);
-        // A stored key, so that starting is no first run with its notice.
-        {
-            Application seed(*platform);
-            seed.process.browserName.assign("xdg-open");
-            resetRecentFiles(seed.preferences);
-            savePreferences(seed, platform::noWindow);
-        }
-        initProcessValues(*app);
-        window = createMainWindow(*app);
-        app->process.mainWindow = window;
-        settle();
-    }
-    ~DesktopTest() override
-    {
-        if (platform->isWindow(window)) {
-            platform->destroyWindow(window);
-        }
-        app.reset();
-        settle();
-    }
-
-    static void settle()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-            QCoreApplication::sendPostedEvents(nullptr, 0);
-        }
-    }
-    QImage grab() { return platform->clientWidget(window)->grab().toImage(); }
-    std::uint32_t pixel(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
-    void click(Qt::MouseButton button, QPoint at)
-    {
-        QWidget* client = platform->clientWidget(window);
-        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButtons held =
-                type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
-            QMouseEvent event(type, QPointF(at), client->mapToGlobal(QPointF(at)), button, held,
-                              Qt::NoModifier);
-            QCoreApplication::sendEvent(client, &event);
-        }
-    }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers)
-    {
-        QWidget* receiver = platform->windowWidget(window);
-        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
-        override.ignore();
-        QCoreApplication::sendEvent(receiver, &override);
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(receiver, &event);
-    }
-    // Runs the program's message loop with its accelerators; `inside` runs once it is going.
-    int runLoop(std::function<void()> inside)
-    {
-        QTimer::singleShot(0, qApp, std::move(inside));
-        return platform->runMessageLoop(window,
-                                        resources::acceleratorTable(resources::acceleratorTableId));
-    }
-    Colour entry(int index) const { return app->palette[index]; }
+    DesktopTest() { start(); }
     Colour cell(int row, int column) const { return app->main.editor->cell(row, column).colour; }
-
-    char name[13] = "desktop_test";
-    char* argv[2] = {name, nullptr};
-    int argc = 1;
-    std::unique_ptr<platform::QtPlatform> platform;
-    std::unique_ptr<Application> app;
-    platform::WindowHandle window = platform::noWindow;
 };
 
 TEST_F(DesktopTest, ControlsStandWhereTheTemplatePutsThem)
