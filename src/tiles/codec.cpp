@@ -1,5 +1,7 @@
 #include "tiles/codec.h"
 
+#include "tiles/tile_pixels.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,26 +9,6 @@
 namespace tess {
 
 namespace {
-
-// spreadBits[b] holds the 8 bits of a plane byte as one byte per pixel: pixel c (bit 7 - c) in
-// bits 8c .. 8c+7 of the word. OR-ing the spread planes, each shifted by its plane number, gives
-// all eight palette indices of a row at once.
-constexpr std::array<std::uint64_t, 256> makeSpreadBits()
-{
-    std::array<std::uint64_t, 256> table{};
-    for (std::uint32_t b = 0; b < 256; ++b) {
-        std::uint64_t word = 0;
-        for (std::uint32_t c = 0; c < 8; ++c) {
-            if ((b >> (7 - c)) & 1u) {
-                word |= std::uint64_t{1} << (8 * c);
-            }
-        }
-        table[b] = word;
-    }
-    return table;
-}
-
-constexpr std::array<std::uint64_t, 256> spreadBits = makeSpreadBits();
 
 // The layout for this tile in this format, when the tile is built, the palette covers the format
 // and the bytes lie wholly inside the file.
@@ -66,14 +48,9 @@ bool decodeTile(Tile& tile, std::int32_t offset, std::int32_t colourCount, const
     }
 
     const std::uint8_t* bytes = document.rom.data() + offset;
-    const int planes = layout->bitsPerPixel;
     PixelCell* cell = tile.cells->cells().data();
     for (std::int32_t r = 0; r < layout->rows; ++r) {
-        std::uint64_t indices = 0;
-        for (int p = 0; p < planes; ++p) {
-            const std::uint8_t plane = bytes[layout->planeBase[p] + r * layout->planeStride[p]];
-            indices |= spreadBits[plane] << p;
-        }
+        const std::uint64_t indices = rowIndices(*layout, bytes, r);
         for (int c = 0; c < 8; ++c, ++cell) {
             cell->colour = colours[(indices >> (8 * c)) & 0xFF];
         }

@@ -7,26 +7,6 @@ namespace tess {
 
 namespace {
 
-// spreadBits[b] holds the 8 bits of a plane byte as one byte per pixel: pixel c (bit 7 - c) in
-// bits 8c .. 8c+7 of the word, so OR-ing the spread planes, each shifted by its plane number,
-// gives a whole row of indices at once.
-constexpr std::array<std::uint64_t, 256> makeSpreadBits()
-{
-    std::array<std::uint64_t, 256> table{};
-    for (std::uint32_t b = 0; b < 256; ++b) {
-        std::uint64_t word = 0;
-        for (std::uint32_t c = 0; c < 8; ++c) {
-            if ((b >> (7 - c)) & 1u) {
-                word |= std::uint64_t{1} << (8 * c);
-            }
-        }
-        table[b] = word;
-    }
-    return table;
-}
-
-constexpr std::array<std::uint64_t, 256> spreadBits = makeSpreadBits();
-
 std::uint64_t loadRow(const std::uint8_t* pixels)
 {
     std::uint64_t word = 0;
@@ -58,11 +38,7 @@ void decodeTilePixels(const TileLayout& layout, const std::uint8_t* bytes, std::
                       std::ptrdiff_t stride)
 {
     for (std::int32_t r = 0; r < layout.rows; ++r) {
-        std::uint64_t indices = 0;
-        for (int p = 0; p < layout.bitsPerPixel; ++p) {
-            indices |= spreadBits[bytes[layout.planeBase[p] + r * layout.planeStride[p]]] << p;
-        }
-        storeRow(indices, pixels + r * stride);
+        storeRow(rowIndices(layout, bytes, r), pixels + r * stride);
     }
 }
 
