@@ -156,6 +156,22 @@ class PageStepper {
         nextPage();
     }
 
+    // Its two halves apart, to show where a step's time goes: decoding the next page into the
+    // kept tiles, and drawing the tiles as they are.
+    void keptTilesFillOnly()
+    {
+        view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+        nextPage();
+    }
+    void keptTilesDrawOnly()
+    {
+        if (!viewFilled_) {
+            view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+            viewFilled_ = true;
+        }
+        view_.draw(target());
+    }
+
     // The same, drawing every cell with its own fill instead of the row drawing.
     void keptTilesCellByCell()
     {
@@ -216,6 +232,7 @@ class PageStepper {
     std::vector<SlotOrigin> origins_;
     std::array<std::unique_ptr<Tile>, viewSlots> slots_;
     Grid<Tile*> viewGrid_{viewRows, viewColumns};
+    bool viewFilled_ = false;
     TileView view_;
     std::int32_t start_ = baseOffset;
     int fillByte_ = 0;
@@ -277,6 +294,18 @@ void BM_PageStep_KeptTiles(benchmark::State& state)
     pageStepAgainstMemset<&PageStepper::keptTilesFillThenDraw>(state);
 }
 BENCHMARK(BM_PageStep_KeptTiles)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageStep_KeptTilesFillOnly(benchmark::State& state)
+{
+    pageStepAgainstMemset<&PageStepper::keptTilesFillOnly>(state);
+}
+BENCHMARK(BM_PageStep_KeptTilesFillOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageStep_KeptTilesDrawOnly(benchmark::State& state)
+{
+    pageStepAgainstMemset<&PageStepper::keptTilesDrawOnly>(state);
+}
+BENCHMARK(BM_PageStep_KeptTilesDrawOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_PageStep_KeptTilesCellByCell(benchmark::State& state)
 {
