@@ -8,6 +8,7 @@
 // of the page cache and the disk; a ratio is that of the two sides' median times (the mean ratio
 // is shown beside it). The summary at the end gives each ratio with its limit.
 
+#include "bench_scratch.h"
 #include "document/rom_file.h"
 #include "platform/scripted/scripted_platform.h"
 
@@ -31,48 +32,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tess::bench::Clock;
+using tess::bench::Scratch;
+using tess::bench::secondsSince;
 constexpr std::size_t fileBytes = std::size_t{256} << 20;
 constexpr double loadLimit = 1.2;
 constexpr double saveLimit = 1.5;
 constexpr double memorySlackMiB = 32.0;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 // The figures the summary prints once the benchmarks have run.
 struct Results {
     double loadRatio = -1; // negative: not measured
     double saveRatio = -1;
     double peakMiB = -1;
-};
-
-// A scratch folder under /tmp with the test file; removed with everything in it at the end.
-class Scratch {
-  public:
-    Scratch()
-    {
-        char pattern[] = "/tmp/tessarine-bench.XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) {
-            folder_ = pattern;
-        }
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        if (!folder_.empty()) {
-            std::filesystem::remove_all(folder_, ec);
-        }
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    bool ok() const { return !folder_.empty(); }
-    std::string file(const char* name) const { return folder_ + "/" + name; }
-
-  private:
-    std::string folder_;
 };
 
 bool writeAll(int fd, const std::uint8_t* bytes, std::size_t length)
@@ -309,7 +281,7 @@ void printVerdict(const char* what, double value, double limit, const char* unit
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Scratch scratch;
+    Scratch scratch("tessarine-bench");
     if (!scratch.ok() || !makeFile(scratch.file("rom.bin"))) {
         std::fprintf(stderr, "cannot write the %zu-byte test file under /tmp\n", fileBytes);
         return 1;

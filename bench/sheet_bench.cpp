@@ -10,6 +10,7 @@
 // The two sides of each ratio run alternately in the same iterations; a ratio is that of the two
 // sides' median times. The summary at the end gives each ratio with its limit.
 
+#include "bench_scratch.h"
 #include "document/rom_file.h"
 #include "platform/scripted/scripted_platform.h"
 #include "sheet/sheet_png.h"
@@ -31,14 +32,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using tess::bench::Clock;
+using tess::bench::Scratch;
+using tess::bench::secondsSince;
 constexpr std::size_t fileBytes = std::size_t{4} << 20;
 constexpr double limit = 1.5;
-
-double secondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct Results {
     double ripRatio = -1; // negative: not measured
@@ -47,31 +45,6 @@ struct Results {
     double libpngWriteMs = -1;
     double insertMs = -1;
     double libpngReadSaveMs = -1;
-};
-
-class Scratch {
-  public:
-    Scratch()
-    {
-        char pattern[] = "/tmp/tessarine-sheet-bench.XXXXXX";
-        if (::mkdtemp(pattern) != nullptr) {
-            folder_ = pattern;
-        }
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        if (!folder_.empty()) {
-            std::filesystem::remove_all(folder_, ec);
-        }
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    bool ok() const { return !folder_.empty(); }
-    std::string file(const char* name) const { return folder_ + "/" + name; }
-
-  private:
-    std::string folder_;
 };
 
 std::vector<std::uint8_t> randomBytes(unsigned seed)
@@ -310,7 +283,7 @@ void printVerdict(const char* what, double ours, double plain, double ratio)
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    Scratch scratch;
+    Scratch scratch("tessarine-sheet-bench");
     using tess::sheet::SheetCommand;
     const bool prepared = scratch.ok() && writeFile(scratch.file("a.bin"), randomBytes(1)) &&
                           writeFile(scratch.file("b.bin"), randomBytes(2)) &&
