@@ -82,6 +82,17 @@ std::int32_t startKeepingSelection(Application& app, const ViewSource& source)
     return start;
 }
 
+// The editor's picture goes to the scratch file before the format or size changes; true when it
+// is there to be brought back.
+bool keepEditorPicture(Application& app)
+{
+    if (!app.main.editor) {
+        return false;
+    }
+    ExchangeContext context = exchangeContext(app);
+    return saveToScratch(context, *app.main.editor);
+}
+
 } // namespace
 
 void changePixelFormat(Application& app)
@@ -90,11 +101,7 @@ void changePixelFormat(Application& app)
     if (!app.canDraw()) {
         return;
     }
-    bool saved = false;
-    if (m.editor) {
-        ExchangeContext context = exchangeContext(app);
-        saved = saveToScratch(context, *m.editor);
-    }
+    const bool saved = keepEditorPicture(app);
     recordFormatChoice(app);
     const ViewSource source = viewSource(app);
     rebuildPalettePanel(app, source.colourCount);
@@ -115,11 +122,7 @@ void changeTileSize(Application& app)
     if (!app.canDraw()) {
         return;
     }
-    bool saved = false;
-    if (m.editor) {
-        ExchangeContext context = exchangeContext(app);
-        saved = saveToScratch(context, *m.editor);
-    }
+    const bool saved = keepEditorPicture(app);
     const int chosen = p.comboSelection(m.window, B::tileSizeCombo);
     if (chosen >= 0 && chosen < m.tileSizeDimensions.size()) {
         m.tileSizeIndex = chosen;
