@@ -51,18 +51,13 @@ std::optional<std::string> checkSheetSize(const SheetOptions& options, std::int3
 Outcome insertSheet(const SheetOptions& options, std::string& report)
 {
     Outcome failure;
-    auto rom = readRom(options.romPath, failure);
-    if (!rom) {
+    auto romTiles = openRomTiles(options, failure);
+    if (!romTiles) {
         return failure;
     }
-    const auto size = static_cast<std::int64_t>(rom->size());
-    const auto offset = firstTileOffset(options, size, failure);
-    if (!offset) {
-        return failure;
-    }
-    const SheetFormat format = sheetFormatFor(options);
+    RomTiles& rom = *romTiles;
+    const SheetFormat& format = rom.format;
     const TileLayout& layout = *format.layout;
-    const std::int64_t room = (size - *offset) / layout.bytes;
 
     SheetSource source;
     if (Outcome opened = source.open(options.sheetPath); opened.status != 0) {
@@ -70,8 +65,8 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
     }
     SheetRows& rows = source.rows();
     TileCount count;
-    if (auto refusal =
-            checkSheetSize(options, layout.rows, room, *offset, rows.width, rows.height, count)) {
+    if (auto refusal = checkSheetSize(options, layout.rows, rom.room, rom.offset, rows.width,
+                                      rows.height, count)) {
         return {exitBadInput, options.sheetPath + ": " + *refusal};
     }
 
@@ -105,8 +100,8 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
         for (std::int32_t k = 0; k < inBand; ++k) {
             encodeTilePixels(layout, band.data() + static_cast<std::size_t>(k) * 8,
                              static_cast<std::ptrdiff_t>(width), tile.data());
-            std::uint8_t* target =
-                rom->data() + *offset + (first + k) * static_cast<std::int64_t>(layout.bytes);
+            std::uint8_t* target = rom.bytes.data() + rom.offset +
+                                   (first + k) * static_cast<std::int64_t>(layout.bytes);
             std::int64_t differing = 0;
             for (std::int32_t b = 0; b < layout.bytes; ++b) {
                 differing += tile[static_cast<std::size_t>(b)] != target[b];
@@ -135,13 +130,13 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
         report = "would change " + std::to_string(changedTiles) + " of " +
                  std::to_string(count.written) + " tiles, " + std::to_string(changedBytes) +
                  " of " + std::to_string(std::int64_t{count.written} * layout.bytes) +
-                 " bytes, from offset " + std::to_string(*offset) + "\n";
+                 " bytes, from offset " + std::to_string(rom.offset) + "\n";
         return {};
     }
     if (changedBytes == 0) {
         return {}; // the file already holds these tiles; leave it and its time stamp alone
     }
-    if (!saveRomFile(options.romPath, *rom, error)) {
+    if (!saveRomFile(options.romPath, rom.bytes, error)) {
         return {exitFailedIo, options.romPath + ": cannot save: " + error};
     }
     return {};

@@ -90,18 +90,13 @@ Outcome ripSheet(const SheetOptions& options)
         return {exitBadInput, options.sheetPath + ": the sheet's name must end in .png or .bmp"};
     }
     Outcome failure;
-    const auto rom = readRom(options.romPath, failure);
-    if (!rom) {
+    const auto opened = openRomTiles(options, failure);
+    if (!opened) {
         return failure;
     }
-    const auto size = static_cast<std::int64_t>(rom->size());
-    const auto offset = firstTileOffset(options, size, failure);
-    if (!offset) {
-        return failure;
-    }
-    const SheetFormat format = sheetFormatFor(options);
-    const std::int32_t tileBytes = format.layout->bytes;
-    const auto room = static_cast<std::int32_t>((size - *offset) / tileBytes);
+    const RomTiles& rom = *opened;
+    const SheetFormat& format = rom.format;
+    const auto room = static_cast<std::int32_t>(rom.room);
     const std::int32_t count = options.count.value_or(room);
     if (count == 0) {
         return {exitBadInput,
@@ -109,7 +104,7 @@ Outcome ripSheet(const SheetOptions& options)
     }
     if (count > room) {
         return {exitBadInput, std::to_string(count) + " tiles from offset " +
-                                  std::to_string(*offset) + " run past the end of " +
+                                  std::to_string(rom.offset) + " run past the end of " +
                                   options.romPath + " (room for " + std::to_string(room) + ")"};
     }
     const std::int32_t columns = std::min(options.columns, count);
@@ -119,7 +114,7 @@ Outcome ripSheet(const SheetOptions& options)
     if (height > INT32_MAX) {
         return {exitBadInput, "the sheet would be too tall; give more --columns"};
     }
-    TileBands tiles(format, rom->data() + *offset, count, columns);
+    TileBands tiles(format, rom.bytes.data() + rom.offset, count, columns);
 
     if (type == SheetType::Png) {
         // The PNG goes to its file as libpng makes it, through a writer that replaces the file

@@ -5,6 +5,8 @@
 #include "sheet/sheet_files.h"
 #include "tiles/palette.h"
 
+#include <utility>
+
 namespace tess::sheet {
 
 SheetFormat sheetFormatFor(const SheetOptions& options)
@@ -22,28 +24,27 @@ SheetFormat sheetFormatFor(const SheetOptions& options)
     return format;
 }
 
-std::optional<std::vector<std::uint8_t>> readRom(const std::string& path, Outcome& failure)
+std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failure)
 {
     ReadFailure why;
-    auto bytes = readWholeFile(path, RomBuffer::maxSize, why);
+    auto bytes = readWholeFile(options.romPath, RomBuffer::maxSize, why);
     if (!bytes) {
         failure = {why.tooLarge ? exitBadInput : exitFailedIo,
-                   path + ": cannot read the file: " + why.reason};
+                   options.romPath + ": cannot read the file: " + why.reason};
+        return std::nullopt;
     }
-    return bytes;
-}
-
-std::optional<std::int32_t> firstTileOffset(const SheetOptions& options, std::int64_t fileSize,
-                                            Outcome& failure)
-{
+    const auto fileSize = static_cast<std::int64_t>(bytes->size());
     const auto offset =
         offsetInFile(options.offsetMode, options.snesHeaderSize, options.offsetNumber, fileSize);
     if (!offset) {
         failure = {exitBadInput, "--offset " + options.offsetText +
                                      ": Invalid offset. (the file has " + std::to_string(fileSize) +
                                      " bytes)"};
+        return std::nullopt;
     }
-    return offset;
+    RomTiles rom{std::move(*bytes), *offset, sheetFormatFor(options), 0};
+    rom.room = (fileSize - rom.offset) / rom.format.layout->bytes;
+    return rom;
 }
 
 } // namespace tess::sheet

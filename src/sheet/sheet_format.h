@@ -21,11 +21,17 @@ struct SheetFormat {
 
 SheetFormat sheetFormatFor(const SheetOptions& options);
 
-// The ROM file's bytes, or an outcome saying why they could not be read.
-std::optional<std::vector<std::uint8_t>> readRom(const std::string& path, Outcome& failure);
+// The ROM file as both commands start from it: its bytes, where the first tile lies, the format,
+// and how many whole tiles fit between that offset and the end of the file.
+struct RomTiles {
+    std::vector<std::uint8_t> bytes;
+    std::int32_t offset = 0;
+    SheetFormat format;
+    std::int64_t room = 0;
+};
 
-// The file offset of the first tile, or an outcome saying the typed offset lies outside the file.
-std::optional<std::int32_t> firstTileOffset(const SheetOptions& options, std::int64_t fileSize,
-                                            Outcome& failure);
+// The ROM file read and placed, or an outcome saying why the file could not be read or why the
+// typed offset lies outside it.
+std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failure);
 
 } // namespace tess::sheet
