@@ -9,6 +9,7 @@
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
+#include "program_fixture.h"
 #include "qt/qt_fixture.h"
 #include "support/test_support.h"
 
@@ -30,54 +31,22 @@ namespace {
 
 using platform::Message;
 
-class HelpDesktopTest : public QtTest {
+class HelpDesktopTest : public ProgramDesktopTest {
   protected:
     HelpDesktopTest()
     {
         if (const char* old = std::getenv("PATH")) {
             savedPath = old;
         }
-        app = std::make_unique<Application>(*platform);
-        {
-            Application seed(*platform);
-            seed.process.browserName.assign("xdg-open");
-            resetRecentFiles(seed.preferences);
-            savePreferences(seed, platform::noWindow);
-        }
-        initProcessValues(*app);
-        window = createMainWindow(*app);
-        app->process.mainWindow = window;
-        settle();
+        start();
     }
     ~HelpDesktopTest() override
     {
         if (savedPath) {
             ::setenv("PATH", savedPath->c_str(), 1);
         }
-        if (platform->isWindow(window)) {
-            platform->destroyWindow(window);
-        }
-        app.reset();
-        settle();
     }
-    void press(QWidget* receiver, Qt::Key key, Qt::KeyboardModifiers modifiers)
-    {
-        QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
-        override.ignore();
-        QCoreApplication::sendEvent(receiver, &override);
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QCoreApplication::sendEvent(receiver, &event);
-    }
-    int runLoop(std::function<void()> inside)
-    {
-        QTimer::singleShot(0, qApp, std::move(inside));
-        return platform->runMessageLoop(window,
-                                        resources::acceleratorTable(resources::acceleratorTableId));
-    }
-
     std::optional<std::string> savedPath;
-    std::unique_ptr<Application> app;
-    platform::WindowHandle window = platform::noWindow;
     TempDir folder;
 };
 
@@ -96,8 +65,8 @@ TEST_F(HelpDesktopTest, F1WithoutTheOpenerOnThePathShowsTheHelpErrorNamingIt)
             parent = box->parentWidget();
             box->button(QMessageBox::Ok)->click();
         });
-        press(platform->windowWidget(window), Qt::Key_F1, Qt::NoModifier);
-        press(platform->windowWidget(window), Qt::Key_F4, Qt::AltModifier);
+        press(Qt::Key_F1);
+        press(Qt::Key_F4, Qt::AltModifier);
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(title, "Help error:");
@@ -153,15 +122,15 @@ TEST_F(HelpDesktopTest, AboutBoxShowsItsIconAndClosesWithEnter)
                 QTimer::singleShot(50, qApp, [this, about, &rescued] {
                     if (QApplication::activeModalWidget() == about) {
                         rescued = true;
-                        press(about, Qt::Key_Escape, Qt::NoModifier);
+                        pressOn(about, Qt::Key_Escape, Qt::NoModifier);
                     }
                 });
             });
             QWidget* receiver = QApplication::focusWidget();
-            press(receiver != nullptr ? receiver : about, Qt::Key_Return, Qt::NoModifier);
+            pressOn(receiver != nullptr ? receiver : about, Qt::Key_Return, Qt::NoModifier);
         });
         platform->sendMessage(window, Message::command(resources::Command::about));
-        press(platform->windowWidget(window), Qt::Key_F4, Qt::AltModifier);
+        press(Qt::Key_F4, Qt::AltModifier);
     });
     EXPECT_EQ(code, 0);
     EXPECT_FALSE(rescued) << "Enter left the About box open";

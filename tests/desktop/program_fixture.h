@@ -107,7 +107,11 @@ class ProgramDesktopTest : public ::testing::Test {
     // A key as the desktop delivers it to the main window: the shortcut override, then the press.
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QWidget* receiver = platform->windowWidget(window);
+        pressOn(platform->windowWidget(window), key, modifiers);
+    }
+    // The same, to another window (a dialog or a box).
+    static void pressOn(QWidget* receiver, Qt::Key key, Qt::KeyboardModifiers modifiers)
+    {
         QKeyEvent override(QEvent::ShortcutOverride, key, modifiers);
         override.ignore();
         QCoreApplication::sendEvent(receiver, &override);
