@@ -20,15 +20,7 @@ for tool in Xvfb openbox xdotool xwininfo xprop; do
 done
 source scripts/lib/xsession.sh
 
-program="${1:-}"
-if [ -z "$program" ]; then
-  cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF \
-        -DTESSARINE_BENCH=OFF >/dev/null
-  cmake --build build/release -j2 --target tessarine
-  program=build/release/tessarine
-fi
-[ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
-program="$(realpath "$program")"
+program_choose "${1:-}"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/tessarine-place.XXXXXX")"
 trap 'xsession_stop; rm -rf "$work"' EXIT

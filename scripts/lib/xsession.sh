@@ -2,6 +2,8 @@
 #   xsession_start WORK       Xvfb (a free display of its own choosing) and openbox, with the XDG
 #                             folders and the runtime folder under WORK, so that no user's
 #                             preferences or display are touched
+#   program_choose [PATH]     sets "$program" to PATH, or to a Release build of tessarine made
+#                             now when PATH is empty; exits with 2 when there is no program
 #   program_start ARGS...     starts "$program" (cwd: $program_cwd, default WORK), output in
 #                             WORK/program.log; sets program_pid
 #   wait_window REGEX [TENTHS]  prints the id of the visible window whose title matches
@@ -43,6 +45,18 @@ xsession_start() {
   openbox >"$xsession_work/openbox.log" 2>&1 &
   xsession_pids+=($!)
   sleep 1
+}
+
+program_choose() {
+  program="${1:-}"
+  if [ -z "$program" ]; then
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF \
+          -DTESSARINE_BENCH=OFF >/dev/null
+    cmake --build build/release -j2 --target tessarine
+    program=build/release/tessarine
+  fi
+  [ -x "$program" ] || { echo "no program at $program" >&2; exit 2; }
+  program="$(realpath "$program")"
 }
 
 program_start() {
