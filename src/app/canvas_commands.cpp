@@ -3,10 +3,9 @@
 #include "app/application.h"
 #include "app/current_format.h"
 #include "app/main_window.h"
-#include "exchange/scratch_files.h"
+#include "app/edit_step.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
-#include "tiles/codec.h"
 
 namespace tess {
 
@@ -23,26 +22,19 @@ StatusLine noStatus(Application& app)
 
 DrawTarget canvasTarget(Application& app)
 {
-    return {app.platform, *app.canvas.canvasDc};
+    return {app.platform, *app.canvas.canvasDc, app.palette};
 }
 
-ExchangeContext canvasContext(Application& app)
+// A canvas slot's number, row-major.
+std::int32_t slotNumber(const Application& app, Selection slot)
 {
-    return {app.platform, app.palette, app.canvas.window, *app.canvas.canvasDc};
+    return slot.row * app.canvas.grid.columns() + slot.column;
 }
 
-TileDimensions currentTileShape(const Application& app)
+// A picture moved between tiles, in the current format.
+Picture moved(const Application& app, const Picture& picture, const Tile& to)
 {
-    const MainWindowState& m = app.main;
-    if (m.tileSizeIndex >= 0 && m.tileSizeIndex < m.tileSizeDimensions.size()) {
-        return m.tileSizeDimensions[m.tileSizeIndex];
-    }
-    return TileDimensions{8, 8};
-}
-
-Colour entryZero(const Application& app)
-{
-    return app.palette.empty() ? 0 : app.palette[0];
+    return takenIn(picture, to.rows(), to.columns(), app.palette, currentFormat(app).colourCount);
 }
 
 void highlightSelected(Application& app, std::string_view flags = {})
@@ -58,7 +50,7 @@ void highlightSelected(Application& app, std::string_view flags = {})
 void startEmpty(Application& app)
 {
     TileView& grid = app.canvas.grid;
-    grid.fillBlank(currentTileShape(app), entryZero(app));
+    grid.fillBlank(currentTileShape(app));
     app.platform.redrawWindow(app.canvas.window);
     grid.draw(canvasTarget(app));
     grid.selected = {0, 0};
@@ -125,14 +117,14 @@ void moveSelected(Application& app, int rowStep, int columnStep)
     if (selected == nullptr || neighbour == nullptr) {
         return; // the edge of the grid
     }
-    const std::int32_t colourCount = currentColourCount(app);
-    const TileDimensions shape = currentTileShape(app);
-    Tile scratch;
-    scratch.build(shape.rows, shape.columns, 0, 0, grid.cellSpacing(), 3, entryZero(app));
-    ExchangeContext context = canvasContext(app);
-    transferTile(context, *neighbour, scratch, colourCount);
-    transferTile(context, *selected, *neighbour, colourCount);
-    transferTile(context, scratch, *selected, colourCount);
+    // The two pictures swap places, each taken in as the format has it.
+    const Picture wasSelected = selected->picture();
+    const Picture wasNeighbour = neighbour->picture();
+    {
+        EditStep step(app);
+        step.setCanvasPicture(slotNumber(app, to), moved(app, wasSelected, *neighbour));
+        step.setCanvasPicture(slotNumber(app, from), moved(app, wasNeighbour, *selected));
+    }
     grid.previous = from;
     grid.selected = to;
     redrawAfterChange(app);
@@ -149,8 +141,8 @@ void canvasButton(Application& app, int id)
         if (!app.document.fileLoaded || slot == nullptr || viewTile == nullptr) {
             return;
         }
-        ExchangeContext context = canvasContext(app);
-        transferTile(context, *viewTile, *slot, currentColourCount(app));
+        EditStep(app).setCanvasPicture(slotNumber(app, grid.selected),
+                                       moved(app, viewTile->picture(), *slot));
         redrawAfterChange(app);
         return;
     }
@@ -159,25 +151,20 @@ void canvasButton(Application& app, int id)
         if (!app.document.fileLoaded || slot == nullptr || viewTile == nullptr || !app.canDraw()) {
             return;
         }
-        const std::int32_t colourCount = currentColourCount(app);
-        if (!encodeTile(*slot, viewTile->startOffset, colourCount, app.document, app.palette)) {
-            return;
-        }
-        ExchangeContext context = canvasContext(app);
-        transferTile(context, *slot, *viewTile, colourCount);
-        viewTile->draw(app.mainTarget());
+        // The view's tiles over the written bytes show them at once.
+        EditStep(app).writeTile(viewTile->startOffset, slot->picture());
         return;
     }
     case K::edit:
-        if (slot != nullptr && app.main.editor) {
-            ExchangeContext context = canvasContext(app);
-            transferTile(context, *slot, *app.main.editor, currentColourCount(app));
-            drawEditor(app);
+        if (slot != nullptr && app.main.editor && app.canDraw()) {
+            EditStep(app).setEditorPicture(moved(app, slot->picture(), *app.main.editor));
         }
         return;
     case K::erase:
         if (slot != nullptr) {
-            slot->fill(canvasTarget(app), entryZero(app));
+            EditStep(app).setCanvasPicture(slotNumber(app, grid.selected),
+                                           Picture(slot->rows(), slot->columns()));
+            slot->draw(canvasTarget(app));
         }
         return;
     case K::clear:
@@ -295,6 +282,14 @@ void reshapeLayoutCanvas(Application& app, std::int32_t rows, std::int32_t colum
         showLayoutCanvas(app);
     } else {
         canvas.grid.setShape(rows, columns, app.main.view.cellSpacing());
+    }
+}
+
+void redrawLayoutCanvas(Application& app)
+{
+    if (app.canvas.canvasShown && app.canvas.canvasDc != nullptr) {
+        app.canvas.grid.draw(canvasTarget(app));
+        highlightSelected(app);
     }
 }
 

@@ -10,6 +10,9 @@ void toggleLayoutCanvasCommand(Application& app);
 void extractToCanvasCommand(Application& app);
 void insertFromCanvasCommand(Application& app);
 
+// Draws a shown canvas's tiles again with its selection (after an undo or redo changed them).
+void redrawLayoutCanvas(Application& app);
+
 // Closes a shown canvas window and remembers where it was; nothing when it is hidden.
 void hideLayoutCanvas(Application& app);
 

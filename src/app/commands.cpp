@@ -2,10 +2,12 @@
 
 #include "app/application.h"
 #include "app/canvas_commands.h"
+#include "app/edit_step.h"
 #include "app/editor_commands.h"
 #include "app/file_commands.h"
 #include "app/format_change.h"
 #include "app/help_commands.h"
+#include "app/main_window.h"
 #include "app/view_commands.h"
 #include "resources/resource_ids.h"
 
@@ -63,6 +65,8 @@ constexpr CommandRow commandTable[] = {
     {CommandAction::ImportBmp, C::importBmp, B::importBmp, 0, false, plain<importEditorCommand>},
     {CommandAction::ExportBmp, C::exportBmp, B::exportBmp, 0, false, plain<exportEditorCommand>},
     {CommandAction::Exit, C::exit, C::exitButton, 0, false, exitProgram},
+    {CommandAction::Undo, C::undo, 0, 0, false, plain<undoCommand>},
+    {CommandAction::Redo, C::redo, 0, 0, false, plain<redoCommand>},
     {CommandAction::Cut, C::cut, B::cut, 0, false, plain<cutCommand>},
     {CommandAction::Copy, C::copy, B::copy, 0, false, plain<copyCommand>},
     {CommandAction::Paste, C::paste, B::paste, 0, false, plain<pasteCommand>},
@@ -149,6 +153,7 @@ void commandHandler(Application& app, const platform::Message& message,
     if (row->needsFile && !app.document.fileLoaded) {
         return;
     }
+    endPaintStroke(app);
     row->run(app, message, window);
 }
 

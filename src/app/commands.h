@@ -19,6 +19,8 @@ enum class CommandAction {
     ImportBmp,
     ExportBmp,
     Exit,
+    Undo,
+    Redo,
     Cut,
     Copy,
     Paste,

@@ -5,13 +5,14 @@
 
 namespace tess {
 
-std::int32_t currentColourCount(Application& app)
+const PixelFormat& currentFormat(const Application& app)
 {
-    const MainWindowState& m = app.main;
-    if (m.formatIndex < 0 || m.formatIndex >= m.formatColourCounts.size()) {
-        return 2;
-    }
-    return m.formatColourCounts[m.formatIndex];
+    return app.main.format != nullptr ? *app.main.format : defaultPixelFormat;
+}
+
+TileDimensions currentTileShape(const Application& app)
+{
+    return tileShapeFor(app.main.tileSizeIndex);
 }
 
 void recordFormatChoice(Application& app)
@@ -19,8 +20,8 @@ void recordFormatChoice(Application& app)
     MainWindowState& m = app.main;
     const int selection =
         app.platform.comboSelection(m.window, resources::MainControl::formatCombo);
-    if (selection >= 0 && selection < m.formatColourCounts.size()) {
-        m.formatIndex = selection;
+    if (const PixelFormat* format = offeredFormat(m.tileSizeIndex, selection)) {
+        m.format = format;
     }
 }
 

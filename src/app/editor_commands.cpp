@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/current_format.h"
+#include "app/edit_step.h"
 #include "app/main_window.h"
 #include "exchange/bmp_commands.h"
 #include "exchange/clipboard.h"
@@ -12,82 +13,97 @@ namespace {
 
 ExchangeContext exchangeContext(Application& app)
 {
-    return {app.platform, app.palette, app.main.window, *app.main.mainDc};
+    return {app.platform, app.palette, app.main.window};
+}
+
+Picture transformed(const Picture& picture, EditorTransform transform)
+{
+    switch (transform) {
+    case EditorTransform::Clear:
+        return Picture(picture.rows(), picture.columns());
+    case EditorTransform::Flip:
+        return flipped(picture);
+    case EditorTransform::Mirror:
+        return mirrored(picture);
+    case EditorTransform::ShiftUp:
+        return shiftedUp(picture);
+    case EditorTransform::ShiftDown:
+        return shiftedDown(picture);
+    case EditorTransform::ShiftLeft:
+        return shiftedLeft(picture);
+    case EditorTransform::ShiftRight:
+        return shiftedRight(picture);
+    }
+    return picture;
+}
+
+bool editorReady(const Application& app)
+{
+    return app.main.editor && app.canDraw();
 }
 
 } // namespace
 
 void transformEditor(Application& app, EditorTransform transform)
 {
-    Tile* editor = app.main.editor.get();
-    if (editor == nullptr || !app.canDraw()) {
+    if (!editorReady(app)) {
         return;
     }
-    switch (transform) {
-    case EditorTransform::Clear:
-        // Draws each cell as it clears it.
-        editor->clear(app.mainTarget(), app.palette);
-        return;
-    case EditorTransform::Flip:
-        editor->flip();
-        break;
-    case EditorTransform::Mirror:
-        editor->mirror();
-        break;
-    case EditorTransform::ShiftUp:
-        editor->shiftUp();
-        break;
-    case EditorTransform::ShiftDown:
-        editor->shiftDown();
-        break;
-    case EditorTransform::ShiftLeft:
-        editor->shiftLeft();
-        break;
-    case EditorTransform::ShiftRight:
-        editor->shiftRight();
-        break;
-    }
-    drawEditor(app);
+    EditStep(app).setEditorPicture(transformed(app.main.editor->picture(), transform));
 }
 
 void cutCommand(Application& app)
 {
-    if (app.main.editor && app.canDraw()) {
-        ExchangeContext context = exchangeContext(app);
-        cutToClipboard(context, *app.main.editor);
+    if (!editorReady(app)) {
+        return;
+    }
+    ExchangeContext context = exchangeContext(app);
+    // A failed copy leaves the picture as it was, so nothing is lost.
+    const Picture& picture = app.main.editor->picture();
+    if (copyToClipboard(context, picture)) {
+        EditStep(app).setEditorPicture(Picture(picture.rows(), picture.columns()));
     }
 }
 
 void copyCommand(Application& app)
 {
-    if (app.main.editor && app.canDraw()) {
+    if (editorReady(app)) {
         ExchangeContext context = exchangeContext(app);
-        copyToClipboard(context, *app.main.editor);
+        copyToClipboard(context, app.main.editor->picture());
     }
 }
 
 void pasteCommand(Application& app)
 {
-    if (app.main.editor && app.canDraw()) {
-        ExchangeContext context = exchangeContext(app);
-        // The paste redraws the editor itself.
-        pasteFromClipboard(context, *app.main.editor, currentColourCount(app));
+    if (!editorReady(app)) {
+        return;
+    }
+    ExchangeContext context = exchangeContext(app);
+    const Tile& editor = *app.main.editor;
+    if (std::optional<Picture> picture = pasteFromClipboard(
+            context, editor.rows(), editor.columns(), currentFormat(app).colourCount)) {
+        EditStep(app).setEditorPicture(*picture);
     }
 }
 
 void importEditorCommand(Application& app)
 {
-    if (app.main.editor && app.canDraw()) {
-        ExchangeContext context = exchangeContext(app);
-        importCommand(context, *app.main.editor, currentColourCount(app));
+    if (!editorReady(app)) {
+        return;
+    }
+    ExchangeContext context = exchangeContext(app);
+    const Tile& editor = *app.main.editor;
+    if (std::optional<Picture> picture = importCommand(context, editor.rows(), editor.columns(),
+                                                       currentFormat(app).colourCount)) {
+        EditStep(app).setEditorPicture(*picture);
     }
 }
 
 void exportEditorCommand(Application& app)
 {
-    if (app.main.editor && app.canDraw()) {
+    if (editorReady(app)) {
         ExchangeContext context = exchangeContext(app);
-        exportCommand(context, *app.main.editor);
+        exportCommand(context, app.main.editor->picture());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/file_commands.h"
 
 #include "app/application.h"
+#include "app/edit_step.h"
 #include "app/header_dialog.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
@@ -40,7 +41,7 @@ BString windowTitleFor(const BString& fileName)
 void presentOpenedFile(Application& app)
 {
     addRecentFile(app, app.main.window);
-    app.document.fileModified = false;
+    startNewHistory(app);
     showTitle(app);
     app.document.fileLoaded = true;
     if (runHeaderLengthDialog(app) == 0) {
@@ -95,7 +96,7 @@ void revertCommand(Application& app)
                                 "Revert error:", MessageButtons::Ok, MessageIcon::Error);
         return;
     }
-    d.fileModified = false;
+    startNewHistory(app);
     showTitle(app);
     d.fileLoaded = true;
     presentFileInWindow(app);
@@ -109,10 +110,10 @@ bool closeDocument(Application& app)
                   "You have not saved your changes! Discard them and create new file anyway?")) {
         return false;
     }
-    d.fileModified = false;
     d.fileLoaded = false;
     d.currentFileName = BString();
     d.rom.clear();
+    startNewHistory(app);
     return true;
 }
 
@@ -134,7 +135,7 @@ void saveCommand(Application& app)
     const SaveResult saved = saveFile(app.document, app.platform);
     // Only bytes that reached the disk count as saved; a failed write keeps the edits marked.
     if (saved.written) {
-        app.document.fileModified = false;
+        markSaved(app);
     }
 }
 
@@ -145,7 +146,7 @@ void saveAsCommand(Application& app)
         return;
     }
     showTitle(app);
-    app.document.fileModified = false;
+    markSaved(app);
 }
 
 } // namespace tess

@@ -5,7 +5,7 @@
 #include "app/current_format.h"
 #include "app/main_window.h"
 #include "app/view_commands.h"
-#include "exchange/scratch_files.h"
+#include "app/edit_step.h"
 #include "resources/resource_ids.h"
 #include "surfaces/tile_editor.h"
 
@@ -15,34 +15,28 @@ namespace {
 
 namespace B = resources::MainControl;
 
-ExchangeContext exchangeContext(Application& app)
+// The editor's picture in the new format and shape, as a picture file of it would be taken in:
+// anchored at the bottom-left, pixels it does not reach the colour nearest to black, indices the
+// format has not the nearest of its colours.
+void takeBackEditorPicture(Application& app, const Picture& kept, const ViewSource& source)
 {
-    return {app.platform, app.palette, app.main.window, *app.main.mainDc};
+    Tile* editor = app.main.editor.get();
+    if (editor == nullptr || kept.empty()) {
+        return;
+    }
+    resetEditorPicture(app, takenIn(kept, editor->rows(), editor->columns(), app.palette,
+                                    source.format.colourCount));
 }
 
-// The painting colours go back to entries 0 and 1 whenever the panel is made again.
-void rebuildPalettePanel(Application& app, std::int32_t colourCount)
-{
-    MainWindowState& m = app.main;
-    m.palettePanel.reset();
-    m.painting.leftColour = app.palette.empty() ? 0 : app.palette[0];
-    m.painting.rightColour = app.palette.size() > 1 ? app.palette[1] : m.painting.leftColour;
-    m.palettePanel = std::make_unique<PalettePanel>(m.paletteLeft, m.paletteTop, paletteSwatchSize,
-                                                    colourCount, app.palette);
-}
-
-// Takes the editor's picture back from the transfer file in the new format, then shows the
-// editor and the panel (and, with a file, the view with the selection and the scroll bar).
-void showRebuilt(Application& app, const ViewSource& source, bool savedPicture,
+// Shows the editor with its picture taken back and the panel (and, with a file, the view with
+// the selection and the scroll bar).
+void showRebuilt(Application& app, const ViewSource& source, const Picture& kept,
                  std::string_view flags)
 {
     MainWindowState& m = app.main;
     platform::Platform& p = app.platform;
     p.redrawWindow(m.window);
-    if (savedPicture && m.editor) {
-        ExchangeContext context = exchangeContext(app);
-        loadFromScratch(context, *m.editor, source.colourCount);
-    }
+    takeBackEditorPicture(app, kept, source);
     drawEditor(app);
     drawPalettePanel(app);
     if (!app.document.fileLoaded || !app.canDraw()) {
@@ -58,8 +52,8 @@ void showRebuilt(Application& app, const ViewSource& source, bool savedPicture,
     const std::int32_t offset = tile != nullptr ? tile->startOffset : app.document.baseOffset;
     p.scrollSetPosition(m.window, B::scrollBar,
                         tile != nullptr
-                            ? scrollPositionFor(offset, source.colourCount, source.tileSizeIndex,
-                                                m.view.shape(), app.document)
+                            ? scrollPositionFor(offset, source.tileBytes(), m.view.shape(),
+                                                app.document)
                             : 0,
                         true);
 }
@@ -76,21 +70,15 @@ std::int32_t startKeepingSelection(Application& app, const ViewSource& source)
     }
     Selection moved = view.selected;
     const std::int32_t start =
-        pageStartFor(tile->startOffset, source.colourCount, source.tileSizeIndex, view.shape(),
-                     app.document, moved);
+        pageStartFor(tile->startOffset, source.tileBytes(), view.shape(), app.document, moved);
     view.selected = moved;
     return start;
 }
 
-// The editor's picture goes to the scratch file before the format or size changes; true when it
-// is there to be brought back.
-bool keepEditorPicture(Application& app)
+// The editor's picture, kept while the format or size changes.
+Picture keepEditorPicture(const Application& app)
 {
-    if (!app.main.editor) {
-        return false;
-    }
-    ExchangeContext context = exchangeContext(app);
-    return saveToScratch(context, *app.main.editor);
+    return app.main.editor ? app.main.editor->picture() : Picture();
 }
 
 } // namespace
@@ -101,18 +89,18 @@ void changePixelFormat(Application& app)
     if (!app.canDraw()) {
         return;
     }
-    const bool saved = keepEditorPicture(app);
+    const Picture kept = keepEditorPicture(app);
     recordFormatChoice(app);
     const ViewSource source = viewSource(app);
-    rebuildPalettePanel(app, source.colourCount);
+    rebuildPalettePanel(app);
     if (app.document.fileLoaded) {
         const std::int32_t start = startKeepingSelection(app, source);
         m.view.fill(start, source);
         app.platform.scrollSetRange(
             m.window, B::scrollBar, 0,
-            scrollRangeMax(source.colourCount, source.tileSizeIndex, m.view.shape(), app.document));
+            scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
     }
-    showRebuilt(app, source, saved, {});
+    showRebuilt(app, source, kept, {});
 }
 
 void changeTileSize(Application& app)
@@ -122,15 +110,15 @@ void changeTileSize(Application& app)
     if (!app.canDraw()) {
         return;
     }
-    const bool saved = keepEditorPicture(app);
+    const Picture kept = keepEditorPicture(app);
     const int chosen = p.comboSelection(m.window, B::tileSizeCombo);
-    if (chosen >= 0 && chosen < m.tileSizeDimensions.size()) {
+    if (chosen >= 0 && chosen < static_cast<int>(tileSizeDimensionValues.size())) {
         m.tileSizeIndex = chosen;
     }
     // 8x12 tiles exist in 2 and 4 colours only; either way the format starts again at 2 colours.
     p.comboReset(m.window, B::formatCombo);
     for (const PixelFormat& format : pixelFormats) {
-        if (formatOffered(format, m.tileSizeIndex)) {
+        if (format.offeredAt(m.tileSizeIndex)) {
             p.comboAppend(m.window, B::formatCombo, format.comboText);
         }
     }
@@ -149,16 +137,16 @@ void changeTileSize(Application& app)
     reshapeLayoutCanvas(app, tall ? 6 : 10, 10);
 
     m.editor = buildTileEditor(source.tileShape.rows, source.tileShape.columns, m.editorLeft,
-                               m.editorTop, app.palette);
-    rebuildPalettePanel(app, source.colourCount);
+                               m.editorTop);
+    rebuildPalettePanel(app);
     if (app.document.fileLoaded) {
         m.view.fill(start, source);
         p.scrollSetRange(
             m.window, B::scrollBar, 0,
-            scrollRangeMax(source.colourCount, source.tileSizeIndex, m.view.shape(), app.document));
+            scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
         m.view.selected = {0, 0};
     }
-    showRebuilt(app, source, saved, "0011");
+    showRebuilt(app, source, kept, "0011");
     m.view.previous = {0, 0};
 }
 

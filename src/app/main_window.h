@@ -24,6 +24,9 @@ void initMainWindow(Application& app, platform::WindowHandle window);
 void layoutMainWindow(Application& app);
 // Rebuilds the editor (tile size's shape, blank) and the palette panel (current format).
 void rebuildEditorAndPanel(Application& app);
+// Rebuilds the palette panel for the current format; the mouse buttons paint with entries 0
+// and 1 again, as the panel shows.
+void rebuildPalettePanel(Application& app);
 
 // Painting: the editor, the palette panel, then the view while a file is open
 // (main_window_paint.cpp).
@@ -39,5 +42,8 @@ void updateMenuState(Application& app, const platform::Message& message);
 
 // Mouse presses, moves and releases (main_window_mouse.cpp).
 void routeMainWindowMouse(Application& app, const platform::Message& message);
+// Ends a paint stroke under way, making it a step of the history; a command that comes while a
+// button is still down (a key, say) ends it first, so steps never interleave.
+void endPaintStroke(Application& app);
 
 } // namespace tess

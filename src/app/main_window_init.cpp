@@ -23,12 +23,11 @@ void fillCombos(Application& app, platform::WindowHandle window)
     }
     p.comboSetSelection(window, tileSizeCombo, 0);
     for (const PixelFormat& format : pixelFormats) {
-        if (formatOffered(format, 0)) {
+        if (format.offeredAt(0)) {
             p.comboAppend(window, formatCombo, format.comboText);
         }
     }
     p.comboSetSelection(window, formatCombo, 0);
-    app.main.formatIndex = 0;
 }
 
 } // namespace
@@ -47,18 +46,24 @@ void layoutMainWindow(Application& app)
     m.paletteTop = m.clientRect.top + 7;
 }
 
+void rebuildPalettePanel(Application& app)
+{
+    MainWindowState& m = app.main;
+    // The squares of the two buttons show entries 0 and 1 again, and so must the mouse paint.
+    m.painting.leftIndex = 0;
+    m.painting.rightIndex = app.palette.size() > 1 ? 1 : 0;
+    m.palettePanel.reset();
+    m.palettePanel = std::make_unique<PalettePanel>(m.paletteLeft, m.paletteTop, paletteSwatchSize,
+                                                    currentFormat(app).colourCount, app.palette);
+}
+
 void rebuildEditorAndPanel(Application& app)
 {
     MainWindowState& m = app.main;
-    TileDimensions shape{8, 8};
-    if (m.tileSizeIndex >= 0 && m.tileSizeIndex < m.tileSizeDimensions.size()) {
-        shape = m.tileSizeDimensions[m.tileSizeIndex];
-    }
+    const TileDimensions shape = currentTileShape(app);
     m.editor.reset();
-    m.editor = buildTileEditor(shape.rows, shape.columns, m.editorLeft, m.editorTop, app.palette);
-    m.palettePanel.reset();
-    m.palettePanel = std::make_unique<PalettePanel>(m.paletteLeft, m.paletteTop, paletteSwatchSize,
-                                                    currentColourCount(app), app.palette);
+    m.editor = buildTileEditor(shape.rows, shape.columns, m.editorLeft, m.editorTop);
+    rebuildPalettePanel(app);
 }
 
 void initMainWindow(Application& app, platform::WindowHandle window)
@@ -89,13 +94,9 @@ void initMainWindow(Application& app, platform::WindowHandle window)
     }
 
     fillCombos(app, window);
-    fillTileSizeDimensions(m.tileSizeDimensions);
-    fillFormatColourCounts(m.formatColourCounts);
-
-    m.editor = buildTileEditor(8, 8, m.editorLeft, m.editorTop, app.palette);
-    m.palettePanel = std::make_unique<PalettePanel>(
-        m.paletteLeft, m.paletteTop, paletteSwatchSize,
-        m.formatColourCounts.empty() ? 2 : m.formatColourCounts[0], app.palette);
+    m.tileSizeIndex = 0;
+    m.format = &defaultPixelFormat;
+    rebuildEditorAndPanel(app);
 
     if (!app.document.fileLoaded) {
         return;

@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/view_commands.h"
 
 namespace tess {
 
@@ -17,14 +18,20 @@ void drawPalettePanel(Application& app)
     }
 }
 
-// The paint message redraws what the window shows through its kept surface; the view's
-// selection frame is not part of it and waits for the next selection.
+// The paint message redraws what the window shows through its kept surface, the view's selection
+// frame included: a repaint the window manager asks for must not lose it.
 void paintMainWindow(Application& app)
 {
     drawEditor(app);
     drawPalettePanel(app);
-    if (app.canDraw() && app.document.fileLoaded) {
-        app.main.view.draw(app.mainTarget());
+    if (!app.canDraw() || !app.document.fileLoaded) {
+        return;
+    }
+    TileView& view = app.main.view;
+    view.draw(app.mainTarget());
+    if (view.selectedTile() != nullptr) {
+        view.highlight(view.selected, view.neighbourFlags(view.selected.row, view.selected.column),
+                       app.mainTarget(), statusLine(app), app.document);
     }
 }
 

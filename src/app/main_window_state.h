@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dialog_text.h"
+#include "app/edit_step.h"
 #include "core/grid.h"
 #include "core/shared_array.h"
 #include "platform/geometry.h"
@@ -38,17 +39,18 @@ struct MainWindowState {
     std::int32_t paletteTop = 0;
 
     std::int32_t tileSizeIndex = 0;
-    // The last valid selection of the format combo: an edited combo text reports no selection,
-    // and the tables must never be looked up with that.
-    std::int32_t formatIndex = 0;
-    SharedArray<std::int32_t> formatColourCounts;
-    SharedArray<TileDimensions> tileSizeDimensions;
+    // The format of the last valid selection of the format combo: an edited combo text reports
+    // no selection, and must not change it.
+    const PixelFormat* format = &defaultPixelFormat;
 
     // The tile view over the file: its shape, its tiles and the selection.
     TileView view;
     std::unique_ptr<Tile> editor;
     std::unique_ptr<PalettePanel> palettePanel;
     PaintingState painting;
+    // The paint stroke under way (from a press on the editor until no button drags), made into
+    // one step of the history when it ends.
+    std::unique_ptr<EditStep> stroke;
     // The last text typed into the "Jump to" dialog, kept for the rest of the run.
     DialogText jumpText;
 };

@@ -40,6 +40,8 @@ void updateMenuState(Application& app, const platform::Message& message)
         setEnabled(menus, popup, C::exit, true);
         break;
     case resources::MenuIndex::edit:
+        setEnabled(menus, popup, C::undo, app.history.canUndo());
+        setEnabled(menus, popup, C::redo, app.history.canRedo());
         setEnabled(menus, popup, C::paste, pasteAvailable(app.platform));
         break;
     case resources::MenuIndex::offset:

@@ -166,11 +166,11 @@ void jumpCommand(Application& app)
     const auto t = static_cast<std::int32_t>(target);
     Selection moved = m.view.selected;
     const std::int32_t start =
-        pageStartFor(t, source.colourCount, source.tileSizeIndex, m.view.shape(), d, moved);
+        pageStartFor(t, source.tileBytes(), m.view.shape(), d, moved);
     m.view.selected = moved;
     m.view.fill(start, source);
     p.scrollSetRange(m.window, B::scrollBar, 0,
-                     scrollRangeMax(source.colourCount, source.tileSizeIndex, m.view.shape(), d));
+                     scrollRangeMax(source.tileBytes(), m.view.shape(), d));
     p.redrawWindow(m.window);
     drawEditor(app);
     drawPalettePanel(app);
@@ -184,8 +184,7 @@ void jumpCommand(Application& app)
     const Tile* tile = m.view.selectedTile();
     p.scrollSetPosition(m.window, B::scrollBar,
                         scrollPositionFor(tile != nullptr ? tile->startOffset : t,
-                                          source.colourCount, source.tileSizeIndex, m.view.shape(),
-                                          d),
+                                          source.tileBytes(), m.view.shape(), d),
                         true);
 }
 

@@ -59,8 +59,8 @@ void initProcessValues(Application& app)
     app.process.windowsDirectory = p.systemDirectory();
     app.palette.release();
     fillDefaultPalette(app.palette);
-    app.main.painting.leftColour = app.palette[0];
-    app.main.painting.rightColour = app.palette[1];
+    app.main.painting.leftIndex = 0;
+    app.main.painting.rightIndex = 1;
     app.process.browserName.assign(defaultBrowserName.data());
     app.canvas.canvasRect = Rect{};
 }

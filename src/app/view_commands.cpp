@@ -3,7 +3,7 @@
 #include "app/application.h"
 #include "app/current_format.h"
 #include "app/main_window.h"
-#include "exchange/scratch_files.h"
+#include "app/edit_step.h"
 #include "resources/resource_ids.h"
 #include "tiles/codec.h"
 
@@ -16,11 +16,6 @@ namespace B = resources::MainControl;
 // Right after a file is shown, tile (0, 0) is highlighted with these flags whatever the shape.
 constexpr std::string_view firstTileFlags = "0011";
 
-ExchangeContext exchangeContext(Application& app)
-{
-    return {app.platform, app.palette, app.main.window, *app.main.mainDc};
-}
-
 void setScrollPosition(Application& app, const ViewSource& source)
 {
     const TileView& view = app.main.view;
@@ -29,8 +24,7 @@ void setScrollPosition(Application& app, const ViewSource& source)
     const Tile* tile = view.selectedTile();
     const std::int32_t offset = tile != nullptr ? tile->startOffset : app.document.baseOffset;
     app.platform.scrollSetPosition(app.main.window, B::scrollBar,
-                                   scrollPositionFor(offset, source.colourCount,
-                                                     source.tileSizeIndex, view.shape(),
+                                   scrollPositionFor(offset, source.tileBytes(), view.shape(),
                                                      app.document),
                                    true);
 }
@@ -52,12 +46,8 @@ void selectSlot(Application& app, Selection slot)
 
 ViewSource viewSource(Application& app)
 {
-    const MainWindowState& m = app.main;
-    TileDimensions shape{8, 8};
-    if (m.tileSizeIndex >= 0 && m.tileSizeIndex < m.tileSizeDimensions.size()) {
-        shape = m.tileSizeDimensions[m.tileSizeIndex];
-    }
-    return ViewSource{app.document, app.palette, currentColourCount(app), m.tileSizeIndex, shape};
+    return ViewSource{app.document, currentFormat(app), app.main.tileSizeIndex,
+                      currentTileShape(app)};
 }
 
 StatusLine statusLine(Application& app)
@@ -75,7 +65,7 @@ void presentFileInWindow(Application& app)
     m.view.fill(app.document.baseOffset, source);
     p.scrollSetRange(
         m.window, B::scrollBar, 0,
-        scrollRangeMax(source.colourCount, source.tileSizeIndex, m.view.shape(), app.document));
+        scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
     p.scrollSetPosition(m.window, B::scrollBar, 0, true);
     // The erase takes away whatever the window showed of the file before.
     p.redrawWindow(m.window);
@@ -133,10 +123,9 @@ void extractCommand(Application& app)
     if (selected == nullptr || !m.editor || !app.canDraw()) {
         return;
     }
-    const std::int32_t colourCount = currentColourCount(app);
-    ExchangeContext context = exchangeContext(app);
-    transferTile(context, *selected, *m.editor, colourCount);
-    drawEditor(app);
+    EditStep(app).setEditorPicture(takenIn(selected->picture(), m.editor->rows(),
+                                           m.editor->columns(), app.palette,
+                                           currentFormat(app).colourCount));
 }
 
 void insertCommand(Application& app)
@@ -146,14 +135,8 @@ void insertCommand(Application& app)
     if (selected == nullptr || !m.editor || !app.canDraw()) {
         return;
     }
-    const std::int32_t colourCount = currentColourCount(app);
-    if (!encodeTile(*m.editor, selected->startOffset, colourCount, app.document, app.palette)) {
-        return;
-    }
-    // The view tile takes the editor's picture; the file is not decoded again.
-    ExchangeContext context = exchangeContext(app);
-    transferTile(context, *m.editor, *selected, colourCount);
-    selected->draw(app.mainTarget());
+    // The view's tiles over the written bytes show them at once.
+    EditStep(app).writeTile(selected->startOffset, m.editor->picture());
 }
 
 void cursorUpCommand(Application& app)

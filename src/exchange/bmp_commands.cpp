@@ -53,7 +53,7 @@ std::string withBmpExtension(std::string name)
     return name;
 }
 
-bool exportCommand(ExchangeContext& context, const Tile& tile)
+bool exportCommand(ExchangeContext& context, const Picture& picture)
 {
     const std::optional<std::string> chosen =
         context.platform.saveFileDialog(exportDialogRequest(context.owner));
@@ -61,28 +61,29 @@ bool exportCommand(ExchangeContext& context, const Tile& tile)
         return false;
     }
     const std::string path = withBmpExtension(*chosen);
-    if (!exportBmp(tile, path)) {
+    if (!exportBmp(picture, context.palette, path)) {
         showError(context, "The bitmap file could not be written.", "Export error:");
         return false;
     }
     return true;
 }
 
-bool importCommand(ExchangeContext& context, Tile& tile, int colourCount)
+std::optional<Picture> importCommand(ExchangeContext& context, std::int32_t rows,
+                                     std::int32_t columns, int colourCount)
 {
     const std::optional<std::string> chosen =
         context.platform.openFileDialog(importDialogRequest(context.owner));
     if (!chosen) {
-        return false;
+        return std::nullopt;
     }
     BmpReadStatus status = BmpReadStatus::Ok;
-    if (!importBmp(tile, *chosen, colourCount, context.palette, context.platform.errorLogPath(),
-                   &status)) {
+    std::optional<Picture> picture = importBmp(*chosen, rows, columns, colourCount,
+                                               context.palette,
+                                               context.platform.errorLogPath(), &status);
+    if (!picture) {
         showError(context, describeBmpReadStatus(status), "Import error:");
-        return false;
     }
-    tile.draw(context.target());
-    return true;
+    return picture;
 }
 
 } // namespace tess

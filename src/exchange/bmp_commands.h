@@ -1,7 +1,9 @@
 #pragma once
 
 #include "exchange/exchange_context.h"
-#include "tiles/tile.h"
+#include "tiles/picture.h"
+
+#include <optional>
 
 #include <string>
 
@@ -15,13 +17,15 @@ platform::FileDialogRequest importDialogRequest(platform::WindowHandle owner);
 // ".bmp" is appended (whatever the name's length).
 std::string withBmpExtension(std::string name);
 
-// Export: the save dialog, then the tile is written to the chosen name. Cancelling does nothing;
-// a file that cannot be written is reported under "Export error:". True when a file was written.
-bool exportCommand(ExchangeContext& context, const Tile& tile);
+// Export: the save dialog, then the picture is written to the chosen name. Cancelling does
+// nothing; a file that cannot be written is reported under "Export error:". True when a file was
+// written.
+bool exportCommand(ExchangeContext& context, const Picture& picture);
 
-// Import: the open dialog, then the picture is taken into the tile with the colour count and the
-// tile is redrawn. A file that is not taken leaves the tile as it was and is reported under
-// "Import error:". True when the tile changed.
-bool importCommand(ExchangeContext& context, Tile& tile, int colourCount);
+// Import: the open dialog, then the chosen file's picture, rows x columns in the colour count.
+// Cancelling gives nothing; a file that is not taken gives nothing and is reported under "Import
+// error:".
+std::optional<Picture> importCommand(ExchangeContext& context, std::int32_t rows,
+                                     std::int32_t columns, int colourCount);
 
 } // namespace tess

@@ -33,7 +33,7 @@ Placed handToClipboard(platform::Platform& platform, platform::WindowHandle owne
 
 } // namespace
 
-bool copyToClipboard(ExchangeContext& context, const Tile& tile)
+bool copyToClipboard(ExchangeContext& context, const Picture& picture)
 {
     platform::Platform& platform = context.platform;
     if (!prepareScratchDirectory(platform)) {
@@ -41,7 +41,7 @@ bool copyToClipboard(ExchangeContext& context, const Tile& tile)
         return false;
     }
     const std::string path = clipboardFilePath(platform);
-    if (!exportBmp(tile, path)) {
+    if (!exportBmp(picture, context.palette, path)) {
         showError(context, "The clipboard file could not be written.", "Copy error:");
         return false;
     }
@@ -66,34 +66,26 @@ bool copyToClipboard(ExchangeContext& context, const Tile& tile)
     return true;
 }
 
-bool cutToClipboard(ExchangeContext& context, Tile& tile)
-{
-    if (!copyToClipboard(context, tile)) {
-        return false;
-    }
-    tile.clear(context.target(), context.palette);
-    return true;
-}
-
-bool pasteFromClipboard(ExchangeContext& context, Tile& tile, int colourCount)
+std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t rows,
+                                          std::int32_t columns, int colourCount)
 {
     platform::Platform& platform = context.platform;
     if (!prepareScratchDirectory(platform)) {
         showError(context, unusableScratchText(platform), "Paste error:");
-        return false;
+        return std::nullopt;
     }
     const std::string path = clipboardFilePath(platform);
     BmpReadStatus status = BmpReadStatus::Ok;
-    if (!importBmp(tile, path, colourCount, context.palette, platform.errorLogPath(), &status)) {
+    std::optional<Picture> picture = importBmp(path, rows, columns, colourCount, context.palette,
+                                               platform.errorLogPath(), &status);
+    if (!picture) {
         const bool nothingCopied = status == BmpReadStatus::CannotOpen && !fileExists(path);
         showError(context,
                   nothingCopied ? std::string("Nothing has been copied yet.")
                                 : std::string(describeBmpReadStatus(status)),
                   "Paste error:");
-        return false;
     }
-    tile.draw(context.target());
-    return true;
+    return picture;
 }
 
 bool pasteAvailable(platform::Platform& platform)

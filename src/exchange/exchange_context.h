@@ -4,20 +4,16 @@
 #include "platform/message.h"
 #include "platform/platform.h"
 #include "tiles/palette.h"
-#include "tiles/pixel_cell.h"
 
 namespace tess {
 
 // What the exchange commands need from the running program: the platform for dialogs, boxes,
-// cursors, the clipboard and the folders; the palette imports reduce to; the window that owns the
-// dialogs and boxes; and the surface the edited tile is drawn on.
+// cursors, the clipboard and the folders; the palette pictures are written in and read back to;
+// and the window that owns the dialogs and boxes.
 struct ExchangeContext {
     platform::Platform& platform;
     const Palette& palette;
     platform::WindowHandle owner = platform::noWindow;
-    platform::Surface& surface;
-
-    DrawTarget target() const { return {platform, surface}; }
 };
 
 // A failed exchange command's box, owned by the context's window.

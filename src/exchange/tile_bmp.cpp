@@ -4,24 +4,26 @@
 
 namespace tess {
 
-bool exportBmp(const Tile& tile, const std::string& path)
+bool exportBmp(const Picture& picture, const Palette& palette, const std::string& path)
 {
-    const std::int32_t width = tile.columns();
-    const std::int32_t height = tile.rows();
+    const std::int32_t width = picture.columns();
+    const std::int32_t height = picture.rows();
     std::optional<BmpImage> image = BmpImage::forWriting(width, height);
     if (!image) {
         return false;
     }
     for (std::int32_t x = 0; x < width; ++x) {
         for (std::int32_t y = 0; y < height; ++y) {
-            image->setPixel(x, y, tile.cell(height - 1 - y, x).colour);
+            const std::uint8_t index = picture.at(height - 1 - y, x);
+            image->setPixel(x, y, index < palette.size() ? palette[index] : Colour{0});
         }
     }
     return writeBmp(*image, path);
 }
 
-bool importBmp(Tile& tile, const std::string& path, int colourCount, const Palette& palette,
-               const std::string& errorLogPath, BmpReadStatus* status)
+std::optional<Picture> importBmp(const std::string& path, std::int32_t rows,
+                                 std::int32_t columns, int colourCount, const Palette& palette,
+                                 const std::string& errorLogPath, BmpReadStatus* status)
 {
     BmpHolder holder;
     const BmpReadStatus result = readBmpFile(holder, path, errorLogPath);
@@ -29,19 +31,18 @@ bool importBmp(Tile& tile, const std::string& path, int colourCount, const Palet
         *status = result;
     }
     if (result != BmpReadStatus::Ok) {
-        return false;
+        return std::nullopt;
     }
     const BmpImage& image = *holder;
-    const std::int32_t width = tile.columns();
-    const std::int32_t height = tile.rows();
-    for (std::int32_t x = 0; x < width; ++x) {
-        for (std::int32_t r = height - 1; r >= 0; --r) {
-            const std::int32_t y = height - 1 - r;
+    Picture picture(rows, columns);
+    for (std::int32_t x = 0; x < picture.columns(); ++x) {
+        for (std::int32_t r = picture.rows() - 1; r >= 0; --r) {
+            const std::int32_t y = picture.rows() - 1 - r;
             const Colour source = x < image.width && y < image.rows() ? image.pixel(x, y) : 0;
-            tile.cell(r, x).colour = nearestPaletteColour(palette, source, colourCount);
+            picture.set(r, x, nearestPaletteIndex(palette, source, colourCount));
         }
     }
-    return true;
+    return picture;
 }
 
 } // namespace tess

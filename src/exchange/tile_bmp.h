@@ -2,22 +2,24 @@
 
 #include "exchange/bmp_reader.h"
 #include "tiles/palette.h"
-#include "tiles/tile.h"
+#include "tiles/picture.h"
 
+#include <optional>
 #include <string>
 
 namespace tess {
 
-// Writes the tile's picture as a 24-bit BMP, the tile's top row at the top of the picture.
-// False when the file could not be written; then nothing is left at `path`.
-bool exportBmp(const Tile& tile, const std::string& path);
+// Writes the picture as a 24-bit BMP in the palette's colours, its top row at the top of the
+// image. False when the file could not be written; then nothing is left at `path`.
+bool exportBmp(const Picture& picture, const Palette& palette, const std::string& path);
 
-// Takes the tile's picture from a BMP file, anchored at the bottom-left corner: a larger picture
-// is cut to the tile, cells the picture does not reach become the colour nearest to black. Every
-// colour is replaced by the nearest of the first `colourCount` palette entries. A file that cannot
-// be opened or is rejected leaves the tile as it was; the return value says whether the tile was
-// changed, `status` (when given) why not. The tile is not redrawn.
-bool importBmp(Tile& tile, const std::string& path, int colourCount, const Palette& palette,
-               const std::string& errorLogPath, BmpReadStatus* status = nullptr);
+// Takes a rows x columns picture from a BMP file, anchored at the bottom-left corner: a larger
+// image is cut to the picture, pixels the image does not reach become the colour nearest to
+// black. Every colour becomes the index of the nearest of the first `colourCount` palette
+// entries. Nothing when the file cannot be opened or is rejected; `status` (when given) says why.
+std::optional<Picture> importBmp(const std::string& path, std::int32_t rows,
+                                 std::int32_t columns, int colourCount, const Palette& palette,
+                                 const std::string& errorLogPath,
+                                 BmpReadStatus* status = nullptr);
 
 } // namespace tess

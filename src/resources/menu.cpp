@@ -49,6 +49,9 @@ MenuTemplate mainMenu()
               }),
         popup("&Edit",
               {
+                  item(C::undo, "&Undo\tCtrl+Z"),
+                  item(C::redo, "&Redo\tCtrl+Y"),
+                  separator(),
                   item(C::cut, "Cu&t\tCtrl+X"),
                   item(C::copy, "&Copy\tCtrl+C"),
                   item(C::paste, "&Paste\tCtrl+V"),

@@ -110,6 +110,8 @@ constexpr int pageDown = 40055;
 constexpr int insertFromCanvas = 40056;
 constexpr int offsetMode = 40057;
 constexpr int extractToCanvas = 40058;
+constexpr int undo = 40059;
+constexpr int redo = 40060;
 } // namespace Command
 
 // Positions in menu 106.

@@ -14,7 +14,7 @@ SheetFormat sheetFormatFor(const SheetOptions& options)
     SheetFormat format;
     const TileDimensions shape =
         tileSizeDimensionValues[static_cast<std::size_t>(options.tileSizeIndex)];
-    format.layout = tileLayoutFor(shape.rows, shape.columns, options.colourCount);
+    format.layout = tileLayoutFor(shape.rows, shape.columns, *formatFor(options.colourCount));
     format.colourCount = options.colourCount;
     Palette palette;
     fillDefaultPalette(palette);

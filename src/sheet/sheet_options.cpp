@@ -200,7 +200,7 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
         error = "--bpp " + *bppText + ": bits per pixel must be 1, 2, 3 or 4";
         return std::nullopt;
     }
-    options.colourCount = formatColourCountValues[static_cast<std::size_t>(*bpp - 1)];
+    options.colourCount = pixelFormats[static_cast<std::size_t>(*bpp - 1)].colourCount;
 
     if (sizeText) {
         bool found = false;
@@ -217,7 +217,7 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
     }
     const TileDimensions shape =
         tileSizeDimensionValues[static_cast<std::size_t>(options.tileSizeIndex)];
-    if (!tileLayoutFor(shape.rows, shape.columns, options.colourCount)) {
+    if (!tileLayoutFor(shape.rows, shape.columns, *formatFor(options.colourCount))) {
         error = "8x12 tiles come only in 1 or 2 bits per pixel";
         return std::nullopt;
     }

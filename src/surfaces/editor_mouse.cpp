@@ -6,72 +6,81 @@ namespace {
 
 using Type = platform::Message::Type;
 
-// Paints the editor cell under the point, if any; true when one was hit.
-bool paintCellAt(EditorSurfaces& s, int x, int y, Colour colour)
+// The editor cell under the point to paint with `index`, if any.
+MouseOutcome paintAt(const EditorSurfaces& s, int x, int y, std::uint8_t index)
 {
+    MouseOutcome outcome;
     if (s.editor == nullptr) {
-        return false;
+        return outcome;
     }
     const Tile::CellPosition hit = s.editor->cellAt(x, y);
     if (hit.row < 0 || hit.column < 0) {
-        return false;
+        return outcome;
     }
-    s.editor->setCellAndDraw(s.target, hit.row, hit.column, colour);
-    return true;
+    outcome.paint = true;
+    outcome.cell = hit;
+    outcome.index = index;
+    return outcome;
 }
 
-// A press beside the editor: the swatch under it becomes the button's colour. 0 means that no
-// swatch was hit, so a swatch of the colour 0 cannot be picked.
-Colour pickedColour(const EditorSurfaces& s, int x, int y, Colour current)
+// A press beside the editor: the swatch under it becomes the button's index; no swatch keeps the
+// current one.
+std::uint8_t pickedIndex(const EditorSurfaces& s, int x, int y, std::uint8_t current)
 {
-    const Colour picked = s.panel != nullptr ? s.panel->swatchAt(x, y) : 0;
-    return picked != 0 ? picked : current;
+    const int picked = s.panel != nullptr ? s.panel->swatchAt(x, y) : -1;
+    return picked >= 0 ? static_cast<std::uint8_t>(picked) : current;
 }
 
 } // namespace
 
-MouseRouting routeEditorMouse(EditorSurfaces s, const platform::Message& message)
+MouseOutcome routeEditorMouse(EditorSurfaces s, const platform::Message& message)
 {
     PaintingState& p = s.painting;
     const int x = message.x;
     const int y = message.y;
     switch (message.type) {
-    case Type::LButtonDown:
-        if (paintCellAt(s, x, y, p.leftColour)) {
+    case Type::LButtonDown: {
+        MouseOutcome outcome = paintAt(s, x, y, p.leftIndex);
+        if (outcome.paint) {
             p.leftDragging = true;
-            return MouseRouting::Done;
+            return outcome;
         }
-        p.leftColour = pickedColour(s, x, y, p.leftColour);
+        p.leftIndex = pickedIndex(s, x, y, p.leftIndex);
         if (s.panel != nullptr) {
-            s.panel->setLeftColour(s.target, p.leftColour);
+            s.panel->showLeftIndex(s.target, p.leftIndex);
         }
-        return MouseRouting::OfferToView;
-    case Type::RButtonDown:
-        if (paintCellAt(s, x, y, p.rightColour)) {
+        outcome.routing = MouseOutcome::Routing::OfferToView;
+        return outcome;
+    }
+    case Type::RButtonDown: {
+        MouseOutcome outcome = paintAt(s, x, y, p.rightIndex);
+        if (outcome.paint) {
             p.rightDragging = true;
-            return MouseRouting::Done;
+            return outcome;
         }
-        p.rightColour = pickedColour(s, x, y, p.rightColour);
+        p.rightIndex = pickedIndex(s, x, y, p.rightIndex);
         if (s.panel != nullptr) {
-            s.panel->setRightColour(s.target, p.rightColour);
+            s.panel->showRightIndex(s.target, p.rightIndex);
         }
-        return MouseRouting::Done;
+        return outcome;
+    }
     case Type::MouseMove:
         if (p.leftDragging) {
-            paintCellAt(s, x, y, p.leftColour);
-        } else if (p.rightDragging) {
-            paintCellAt(s, x, y, p.rightColour);
+            return paintAt(s, x, y, p.leftIndex);
         }
-        return MouseRouting::Done;
+        if (p.rightDragging) {
+            return paintAt(s, x, y, p.rightIndex);
+        }
+        return {};
     case Type::LButtonUp:
         // The window hears every release, also one outside it, so no drag outlives its button.
         p.leftDragging = false;
-        return MouseRouting::Done;
+        return {};
     case Type::RButtonUp:
         p.rightDragging = false;
-        return MouseRouting::Done;
+        return {};
     default:
-        return MouseRouting::Done;
+        return {};
     }
 }
 

@@ -62,24 +62,25 @@ void PalettePanel::draw(DrawTarget target) const
     leftColourCell_.draw(target);
 }
 
-void PalettePanel::setLeftColour(DrawTarget target, Colour colour)
+void PalettePanel::showLeftIndex(DrawTarget target, std::uint8_t index)
 {
-    leftColourCell_.setColourAndDraw(target, colour);
+    leftColourCell_.setColourAndDraw(target, target.colourOf(index));
 }
 
-void PalettePanel::setRightColour(DrawTarget target, Colour colour)
+void PalettePanel::showRightIndex(DrawTarget target, std::uint8_t index)
 {
-    rightColourCell_.setColourAndDraw(target, colour);
+    rightColourCell_.setColourAndDraw(target, target.colourOf(index));
 }
 
-Colour PalettePanel::swatchAt(std::int32_t x, std::int32_t y) const
+int PalettePanel::swatchAt(std::int32_t x, std::int32_t y) const
 {
-    for (const PixelCell& swatch : swatches_) {
+    for (std::int32_t k = 0; k < swatches_.size(); ++k) {
+        const PixelCell& swatch = swatches_[k];
         if (swatch.left <= x && x <= swatch.right && swatch.top <= y && y <= swatch.bottom) {
-            return swatch.colour;
+            return k;
         }
     }
-    return 0;
+    return -1;
 }
 
 } // namespace tess

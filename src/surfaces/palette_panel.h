@@ -20,12 +20,13 @@ class PalettePanel {
 
     // Swatches in order, then the right-colour cell, then the left-colour cell on top of it.
     void draw(DrawTarget target) const;
-    void setLeftColour(DrawTarget target, Colour colour);
-    void setRightColour(DrawTarget target, Colour colour);
+    // The colour cells of the two buttons show the colour of a palette index.
+    void showLeftIndex(DrawTarget target, std::uint8_t index);
+    void showRightIndex(DrawTarget target, std::uint8_t index);
 
-    // The colour of the first swatch containing the point (bounds inclusive), or 0 when none
-    // does; the two colour cells are never hit.
-    Colour swatchAt(std::int32_t x, std::int32_t y) const;
+    // The palette index of the first swatch containing the point (bounds inclusive), or -1 when
+    // none does; the two colour cells are never hit.
+    int swatchAt(std::int32_t x, std::int32_t y) const;
 
     const SharedArray<PixelCell>& swatches() const { return swatches_; }
     const PixelCell& leftColourCell() const { return leftColourCell_; }

@@ -3,11 +3,10 @@
 namespace tess {
 
 std::unique_ptr<Tile> buildTileEditor(std::int32_t rows, std::int32_t columns, std::int32_t left,
-                                      std::int32_t top, const Palette& palette)
+                                      std::int32_t top)
 {
     auto editor = std::make_unique<Tile>();
-    editor->build(rows, columns, left, top, editorSpacing, editorCellSize,
-                  palette.empty() ? 0 : palette[0]);
+    editor->build(rows, columns, left, top, editorSpacing, editorCellSize);
     return editor;
 }
 

@@ -15,8 +15,8 @@ constexpr double editorSpacing = 1.07;
 // The palette panel's swatches are as large as the editor's cells.
 constexpr std::int32_t paletteSwatchSize = 15;
 
-// A fresh editor of rows x columns cells at (left, top), every cell in palette entry 0.
+// A fresh editor of rows x columns cells at (left, top), every pixel palette index 0.
 std::unique_ptr<Tile> buildTileEditor(std::int32_t rows, std::int32_t columns, std::int32_t left,
-                                      std::int32_t top, const Palette& palette);
+                                      std::int32_t top);
 
 } // namespace tess

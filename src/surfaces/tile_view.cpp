@@ -73,7 +73,7 @@ void TileView::setGeometry(const Geometry& geometry)
     // A template tile at (0, 0) measures a view tile: W = trunc(columns x 3 x spacing - spacing).
     Tile measure;
     measure.build(geometry.tileShape.rows, geometry.tileShape.columns, 0, 0, cellSpacing_,
-                  viewCellSize, 0);
+                  viewCellSize);
     tileWidth_ = measure.width();
     tileHeight_ = measure.height();
 }
@@ -87,9 +87,8 @@ Tile& TileView::slotTile(std::int32_t index)
         const auto x = static_cast<std::int32_t>(tileWidth_ * column * tileStep + built_.left);
         const auto y = static_cast<std::int32_t>(tileHeight_ * row * tileStep + built_.top);
         tile = std::make_unique<Tile>();
-        // Every cell starts in colour 0; the decode gives each its colour.
         tile->build(built_.tileShape.rows, built_.tileShape.columns, x, y, cellSpacing_,
-                    viewCellSize, 0);
+                    viewCellSize);
     }
     return *tile;
 }
@@ -107,8 +106,7 @@ void TileView::fill(std::int32_t start, const ViewSource& source)
     const std::int32_t slotCount = rows_ * columns_;
     for (std::int32_t k = 0; k < slotCount && offset + tileBytes <= size; ++k) {
         Tile& tile = slotTile(k);
-        if (!decodeTile(tile, static_cast<std::int32_t>(offset), source.colourCount,
-                        source.document, source.palette)) {
+        if (!decodeTile(tile, static_cast<std::int32_t>(offset), source.format, source.document)) {
             break; // a layout the tile's shape does not have: nothing more to show
         }
         slots_.cells()[k] = &tile;
@@ -116,19 +114,14 @@ void TileView::fill(std::int32_t start, const ViewSource& source)
     }
 }
 
-void TileView::fillBlank(TileDimensions tileShape, Colour colour)
+void TileView::fillBlank(TileDimensions tileShape)
 {
     clear();
     setGeometry(Geometry{tileShape, left_, top_});
     const std::int32_t slotCount = rows_ * columns_;
     for (std::int32_t k = 0; k < slotCount; ++k) {
         tiles_[static_cast<std::size_t>(k)].reset();
-        Tile& tile = slotTile(k);
-        tile.fillColour = colour;
-        for (PixelCell& cell : tile.cells->cells()) {
-            cell.colour = colour;
-        }
-        slots_.cells()[k] = &tile;
+        slots_.cells()[k] = &slotTile(k);
     }
 }
 

@@ -21,15 +21,14 @@ namespace platform {
 class Platform;
 }
 
-// What a fill decodes from: the file, the palette and the format and tile size chosen now.
+// What a fill decodes from: the file, and the format and tile size chosen now.
 struct ViewSource {
     const Document& document;
-    const Palette& palette;
-    std::int32_t colourCount = 2;
+    const PixelFormat& format = defaultPixelFormat;
     std::int32_t tileSizeIndex = 0;
     TileDimensions tileShape{8, 8};
 
-    std::int32_t tileBytes() const { return bytesPerTile(colourCount, tileSizeIndex); }
+    std::int32_t tileBytes() const { return format.bytesPerTile(tileSizeIndex); }
 };
 
 // Where the view reports what the user reads off it: the status line of the selected tile. A
@@ -95,9 +94,9 @@ class TileView {
     // Shows the file from `start` on (see the class comment). A file shorter than start + B
     // leaves the view empty.
     void fill(std::int32_t start, const ViewSource& source);
-    // Puts a fresh tile of `tileShape` in every slot, every cell in `colour` (the Layout Canvas's
+    // Puts a fresh tile of `tileShape` in every slot, every pixel index 0 (the Layout Canvas's
     // tiles, which hold pictures rather than file bytes).
-    void fillBlank(TileDimensions tileShape, Colour colour);
+    void fillBlank(TileDimensions tileShape);
     // Every tile present, row by row, all cells.
     void draw(DrawTarget target) const;
 

@@ -108,73 +108,56 @@ void writeCellBlock(PixelCell* block, CellSpans across, CellSpans down, Colour c
     }
 }
 
-bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells, std::int32_t count)
+bool isViewCellRow(const PixelCell* rowCells, std::int32_t count)
 {
-    if (count <= 0 || surface.released()) {
+    if (count <= 0) {
         return false;
     }
-    const int cellTop = rowCells[0].rect.top;
-    const int cellBottom = rowCells[0].rect.bottom;
-    if (cellBottom < cellTop) {
+    const Rect first = rowCells[0].rect;
+    if (first.bottom < first.top) {
         return false;
     }
-    const int top = std::max(cellTop, 0);
-    const int bottom = std::min(cellBottom, surface.height());
+    for (std::int32_t c = 0; c < count; ++c) {
+        const Rect& r = rowCells[c].rect;
+        const int left = first.left + 3 * c;
+        if (r.left != left || r.right != left + 3 || r.top != first.top ||
+            r.bottom != first.bottom) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells,
+                     const std::uint8_t* indices, std::int32_t count, const Palette& palette)
+{
+    if (count <= 0 || count > maxViewRowCells || surface.released()) {
+        return false;
+    }
+    const int top = std::max(rowCells[0].rect.top, 0);
+    const int bottom = std::min(rowCells[0].rect.bottom, surface.height());
     if (top >= bottom) {
         return false; // off the surface, or empty: the cell by cell path is cheap enough
     }
-    // Cells follow each other 3 pixels apart, so the row lies inside the surface across when
-    // its ends do.
     const int firstLeft = rowCells[0].rect.left;
     if (firstLeft < 0 || std::int64_t{firstLeft} + 3 * std::int64_t{count} > surface.width()) {
         return false;
     }
-    Words expected = {firstLeft, cellTop, firstLeft + 3, cellBottom};
-    const Words step = {3, 0, 3, 0};
-    Words differs = {0, 0, 0, 0};
+    // One pixel row of the cells, then copied into every pixel row they cover.
+    std::array<std::uint32_t, 3 * maxViewRowCells> line;
     for (std::int32_t c = 0; c < count; ++c) {
-        differs |= loadWords(&rowCells[c].rect) != expected;
-        expected += step;
+        const std::uint8_t index = indices[c];
+        const std::uint32_t pixel =
+            platform::Surface::toPixel(index < palette.size() ? palette[index] : Colour{0});
+        line[static_cast<std::size_t>(3 * c)] = pixel;
+        line[static_cast<std::size_t>(3 * c + 1)] = pixel;
+        line[static_cast<std::size_t>(3 * c + 2)] = pixel;
     }
-    if ((differs[0] | differs[1] | differs[2] | differs[3]) != 0) {
-        return false;
-    }
-
-    // Eight cells at a time (the view's rows are one such chunk): their 24 pixels are six
-    // vectors, stored into each pixel row.
+    const auto bytes = static_cast<std::size_t>(3 * count) * sizeof(std::uint32_t);
     const std::ptrdiff_t stride = surface.stride();
-    std::uint32_t* const firstRow = surface.pixels() + top * stride + firstLeft;
-    const int pixelRows = bottom - top;
-    std::int32_t first = 0;
-    for (; first + 8 <= count; first += 8) {
-        std::array<std::int32_t, 8> p;
-        for (std::size_t c = 0; c < p.size(); ++c) {
-            p[c] = static_cast<std::int32_t>(
-                platform::Surface::toPixel(rowCells[first + static_cast<std::int32_t>(c)].colour));
-        }
-        const std::array<Words, 6> line = {
-            Words{p[0], p[0], p[0], p[1]}, Words{p[1], p[1], p[2], p[2]},
-            Words{p[2], p[3], p[3], p[3]}, Words{p[4], p[4], p[4], p[5]},
-            Words{p[5], p[5], p[6], p[6]}, Words{p[6], p[7], p[7], p[7]}};
-        std::uint32_t* row = firstRow + 3 * first;
-        for (int y = 0; y < pixelRows; ++y, row += stride) {
-            std::memcpy(row, line.data(), sizeof line);
-        }
-    }
-    if (first < count) {
-        std::array<std::uint32_t, 3 * 8> line;
-        const std::int32_t cells = count - first;
-        for (std::int32_t c = 0; c < cells; ++c) {
-            const std::uint32_t pixel = platform::Surface::toPixel(rowCells[first + c].colour);
-            line[static_cast<std::size_t>(3 * c)] = pixel;
-            line[static_cast<std::size_t>(3 * c + 1)] = pixel;
-            line[static_cast<std::size_t>(3 * c + 2)] = pixel;
-        }
-        const auto bytes = static_cast<std::size_t>(3 * cells) * sizeof(std::uint32_t);
-        std::uint32_t* row = firstRow + 3 * first;
-        for (int y = 0; y < pixelRows; ++y, row += stride) {
-            std::memcpy(row, line.data(), bytes);
-        }
+    std::uint32_t* row = surface.pixels() + top * stride + firstLeft;
+    for (int y = top; y < bottom; ++y, row += stride) {
+        std::memcpy(row, line.data(), bytes);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tiles/palette.h"
 #include "tiles/pixel_cell.h"
 
 #include <cstdint>
@@ -18,10 +19,18 @@ struct CellSpans {
 // is written once, whole; the block need hold no cells yet.
 void writeCellBlock(PixelCell* block, CellSpans across, CellSpans down, Colour colour);
 
-// Draws a row of cells laid out the way the view's tiles lay them out (3 pixels wide, one top
-// and bottom, each starting where the one before ends, inside the surface across) straight into
-// the surface's pixels, exactly as the cells' own fills would. False, drawing nothing, for any
-// other row: the caller then draws it cell by cell, which reports the fills that fail.
-bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells, std::int32_t count);
+// Whether a row of cells lies the way the view's tiles lay them: each 3 pixels wide, starting
+// where the one before ends, all with the first one's top and bottom.
+bool isViewCellRow(const PixelCell* rowCells, std::int32_t count);
+
+// The longest such row drawn straight into the surface.
+constexpr std::int32_t maxViewRowCells = 64;
+
+// Draws such a row, cell c in the colour of palette index indices[c], straight into the surface's
+// pixels, exactly as the cells' own fills would. False, drawing nothing, when the row does not lie
+// inside the surface across or has no pixel row on it: the caller then draws it cell by cell,
+// which reports the fills that fail.
+bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells,
+                     const std::uint8_t* indices, std::int32_t count, const Palette& palette);
 
 } // namespace tess

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/geometry.h"
+#include "tiles/palette.h"
 
 #include <cstdint>
 
@@ -10,11 +11,15 @@ class Platform;
 class Surface;
 } // namespace platform
 
-// Where drawing goes: a window's surface, and the platform that shows the error box when a fill
-// fails.
+// Where drawing goes: a window's surface, the platform that shows the error box when a fill
+// fails, and the colours palette indices are drawn in.
 struct DrawTarget {
     platform::Platform& platform;
     platform::Surface& surface;
+    const Palette& palette;
+
+    // The colour of a palette index; black for an entry the palette does not have.
+    Colour colourOf(std::uint8_t index) const { return index < palette.size() ? palette[index] : 0; }
 };
 
 // One drawn square. Hit tests use the four bounds inclusively; `rect` is what a fill covers

@@ -1,5 +1,6 @@
 #include "tiles/tile.h"
 
+#include "core/error_box.h"
 #include "platform/surface.h"
 #include "tiles/cell_rows.h"
 
@@ -78,7 +79,7 @@ class AxisSpans {
 } // namespace
 
 void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::int32_t y0,
-                 double cellSpacing, std::int32_t size, Colour colour)
+                 double cellSpacing, std::int32_t size)
 {
     const std::int32_t rowCount = rows > 0 && columns > 0 ? rows : 0;
     const std::int32_t columnCount = rows > 0 && columns > 0 ? columns : 0;
@@ -90,8 +91,13 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
         cells = std::make_unique<Grid<PixelCell>>();
     }
     cells->assign(rowCount, columnCount, [&](PixelCell* block) {
-        writeCellBlock(block, across.spans(), down.spans(), colour);
+        writeCellBlock(block, across.spans(), down.spans(), 0);
     });
+    picture_.reset(rowCount, columnCount);
+    viewRows_ = rowCount > 0 && columnCount <= maxViewRowCells;
+    for (std::int32_t r = 0; r < rowCount && viewRows_; ++r) {
+        viewRows_ = isViewCellRow(&cells->at(r, 0), columnCount);
+    }
 
     top = y0;
     left = x0;
@@ -99,12 +105,13 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     bottom = truncated(y0 + cellSpacing * (static_cast<double>(rows) * size) - cellSpacing);
     spacing = cellSpacing;
     cellSize = size;
-    fillColour = colour;
 }
 
 void Tile::destroy()
 {
     cells.reset();
+    picture_ = Picture();
+    viewRows_ = false;
 }
 
 std::int32_t Tile::rows() const
@@ -117,11 +124,6 @@ std::int32_t Tile::columns() const
     return cells ? cells->columns() : 0;
 }
 
-PixelCell& Tile::cell(std::int32_t row, std::int32_t column)
-{
-    return cells->at(row, column);
-}
-
 const PixelCell& Tile::cell(std::int32_t row, std::int32_t column) const
 {
     return cells->at(row, column);
@@ -132,6 +134,21 @@ bool Tile::contains(std::int32_t row, std::int32_t column) const
     return row >= 0 && column >= 0 && row < rows() && column < columns();
 }
 
+bool Tile::setPicture(const Picture& picture)
+{
+    if (!cells || picture.rows() != rows() || picture.columns() != columns()) {
+        return false;
+    }
+    picture_ = picture;
+    return true;
+}
+
+Colour Tile::colourAt(std::int32_t row, std::int32_t column, const Palette& palette) const
+{
+    const std::uint8_t i = picture_.at(row, column);
+    return i < palette.size() ? palette[i] : 0;
+}
+
 void Tile::draw(DrawTarget target) const
 {
     if (!cells) {
@@ -140,21 +157,30 @@ void Tile::draw(DrawTarget target) const
     const std::int32_t columnCount = cells->columns();
     const std::int32_t rowCount = rows();
     const PixelCell* rowCells = cells->cells().data();
-    for (std::int32_t r = 0; r < rowCount; ++r, rowCells += columnCount) {
-        if (!fillViewCellRow(target.surface, rowCells, columnCount)) {
-            for (std::int32_t c = 0; c < columnCount; ++c) {
-                rowCells[c].draw(target);
+    const std::uint8_t* rowIndices = picture_.data();
+    for (std::int32_t r = 0; r < rowCount; ++r, rowCells += columnCount, rowIndices += columnCount) {
+        if (viewRows_ &&
+            fillViewCellRow(target.surface, rowCells, rowIndices, columnCount, target.palette)) {
+            continue;
+        }
+        for (std::int32_t c = 0; c < columnCount; ++c) {
+            if (!target.surface.fillRect(rowCells[c].rect, target.colourOf(rowIndices[c]))) {
+                showErrorBox(target.platform, "rectangle failure");
             }
         }
     }
 }
 
-void Tile::setCellAndDraw(DrawTarget target, std::int32_t row, std::int32_t column, Colour colour)
+void Tile::setIndexAndDraw(DrawTarget target, std::int32_t row, std::int32_t column,
+                           std::uint8_t index)
 {
     if (!contains(row, column)) {
         return;
     }
-    cell(row, column).setColourAndDraw(target, colour);
+    picture_.set(row, column, index);
+    if (!target.surface.fillRect(cell(row, column).rect, target.colourOf(index))) {
+        showErrorBox(target.platform, "rectangle failure");
+    }
 }
 
 Tile::CellPosition Tile::cellAt(std::int32_t x, std::int32_t y) const
@@ -182,22 +208,6 @@ Tile::CellPosition Tile::cellAt(std::int32_t x, std::int32_t y) const
         }
     }
     return found.column < 0 ? none : found;
-}
-
-void Tile::fill(DrawTarget target, Colour colour)
-{
-    if (!cells) {
-        return;
-    }
-    for (PixelCell& c : cells->cells()) {
-        c.setColourAndDraw(target, colour);
-    }
-}
-
-void Tile::clear(DrawTarget target, const Palette& palette)
-{
-    // Entry 0 is read now, not at build time.
-    fill(target, palette.empty() ? PixelCell{}.colour : palette[0]);
 }
 
 void drawTileGrid(const Grid<Tile*>& grid, DrawTarget target)

@@ -2,14 +2,20 @@
 
 #include "core/grid.h"
 #include "tiles/palette.h"
+#include "tiles/picture.h"
 #include "tiles/pixel_cell.h"
 
 #include <memory>
 
 namespace tess {
 
-// A grid of cells laid out at a screen position, with the file offsets it was decoded from. The
-// tile view's tiles, the zoomed editor and the layout canvas's tiles are all Tiles.
+struct Document;
+struct PixelFormat;
+
+// A picture shown at a screen position, with the file offsets it was decoded from. The tile
+// view's tiles, the zoomed editor and the layout canvas's tiles are all Tiles. The picture holds
+// palette indices; the cells only say where each pixel sits on the screen, and take their colours
+// from the palette when drawn.
 class Tile {
   public:
     struct CellPosition {
@@ -24,9 +30,10 @@ class Tile {
     ~Tile() { destroy(); }
 
     // Lays out rows x columns cells of `cellSize` pixels whose origins are spacing x cellSize
-    // apart, all in `colour`; positions are computed in double precision and truncated.
+    // apart, positions computed in double precision and truncated; the picture becomes rows x
+    // columns of index 0.
     void build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::int32_t y0,
-               double spacing, std::int32_t cellSize, Colour colour);
+               double spacing, std::int32_t cellSize);
     void destroy();
 
     std::int32_t rows() const;
@@ -35,27 +42,28 @@ class Tile {
     std::int32_t height() const { return bottom - top; }
 
     // Unchecked: the tile must be built and (row, column) inside it.
-    PixelCell& cell(std::int32_t row, std::int32_t column);
     const PixelCell& cell(std::int32_t row, std::int32_t column) const;
     // Whether (row, column) names a cell of the built grid.
     bool contains(std::int32_t row, std::int32_t column) const;
 
+    // The picture; setPicture takes one of the tile's shape only (false, nothing changed,
+    // otherwise). Nothing is drawn.
+    const Picture& picture() const { return picture_; }
+    bool setPicture(const Picture& picture);
+    // The index of a pixel, for code that reads one (unchecked, as cell()).
+    std::uint8_t index(std::int32_t row, std::int32_t column) const
+    {
+        return picture_.at(row, column);
+    }
+    // The colour a cell shows in the target's palette.
+    Colour colourAt(std::int32_t row, std::int32_t column, const Palette& palette) const;
+
     void draw(DrawTarget target) const;
     // Does nothing for a position outside the grid.
-    void setCellAndDraw(DrawTarget target, std::int32_t row, std::int32_t column, Colour colour);
+    void setIndexAndDraw(DrawTarget target, std::int32_t row, std::int32_t column,
+                         std::uint8_t index);
     // The cell under a point, bounds inclusive; (-1, -1) when none.
     CellPosition cellAt(std::int32_t x, std::int32_t y) const;
-    void fill(DrawTarget target, Colour colour);
-
-    // Editing transforms: they change colours only; the first six leave the drawing to the caller
-    // through draw(), clear draws each cell as it sets it.
-    void shiftLeft();
-    void shiftRight();
-    void shiftUp();
-    void shiftDown();
-    void flip();
-    void mirror();
-    void clear(DrawTarget target, const Palette& palette);
 
     std::unique_ptr<Grid<PixelCell>> cells;
     std::int32_t top = 0;
@@ -64,9 +72,18 @@ class Tile {
     std::int32_t bottom = 0;
     double spacing = 1.0;
     std::int32_t cellSize = 0;
-    Colour fillColour = 0;
     std::int32_t startOffset = 0;
     std::int32_t endOffset = 0;
+
+  private:
+    // The view's decoding writes the picture in place, with no copy.
+    friend bool decodeTile(Tile& tile, std::int32_t offset, const PixelFormat& format,
+                           const Document& document);
+
+    Picture picture_;
+    // Whether every row of cells lies the way the view's tiles lie them (3 pixels wide, each
+    // starting where the one before ends, all of a row alike), so drawing can write pixel rows.
+    bool viewRows_ = false;
 };
 
 // Draws every tile present in a grid of tile slots, row by row.

@@ -1,6 +1,5 @@
 #include "tiles/tile_pixels.h"
 
-#include <array>
 #include <cstring>
 
 namespace tess {
@@ -23,7 +22,7 @@ void storeRow(std::uint64_t word, std::uint8_t* pixels)
     }
 }
 
-// The inverse of spreadBits: bit 0 of each of the word's eight bytes gathered into one plane
+// The inverse of spreadBits: bit `plane` of each of the word's eight bytes gathered into one plane
 // byte, byte c landing on bit 7 - c. The multiplier moves byte c's bit to bit 63 - c; no two
 // partial products share a bit, so nothing carries into the top byte.
 std::uint8_t gatherPlane(std::uint64_t word, int plane)
@@ -32,7 +31,38 @@ std::uint8_t gatherPlane(std::uint64_t word, int plane)
     return static_cast<std::uint8_t>((bits * 0x8040201008040201ull) >> 56);
 }
 
+void encodePackedRow(const TileLayout& layout, std::uint64_t row, std::uint8_t* out)
+{
+    if (layout.bitsPerPixel == 8) {
+        storeRow(row, out);
+        return;
+    }
+    const int first = layout.lowNibbleFirst ? 0 : 4; // where the left pixel of a pair goes
+    for (int b = 0; b < 4; ++b) {
+        const unsigned left = static_cast<unsigned>(row >> (16 * b)) & 0x0Fu;
+        const unsigned right = static_cast<unsigned>(row >> (16 * b + 8)) & 0x0Fu;
+        out[b] = static_cast<std::uint8_t>((left << first) | (right << (4 - first)));
+    }
+}
+
 } // namespace
+
+std::uint64_t tile_pixels_detail::packedRowIndices(const TileLayout& layout,
+                                                    const std::uint8_t* bytes, std::int32_t row)
+{
+    const std::uint8_t* in = bytes + row * layout.rowBytes;
+    if (layout.bitsPerPixel == 8) {
+        return loadRow(in);
+    }
+    const int first = layout.lowNibbleFirst ? 0 : 4;
+    std::uint64_t indices = 0;
+    for (int b = 0; b < 4; ++b) {
+        const std::uint64_t left = (in[b] >> first) & 0x0Fu;
+        const std::uint64_t right = (in[b] >> (4 - first)) & 0x0Fu;
+        indices |= (left << (16 * b)) | (right << (16 * b + 8));
+    }
+    return indices;
+}
 
 void decodeTilePixels(const TileLayout& layout, const std::uint8_t* bytes, std::uint8_t* pixels,
                       std::ptrdiff_t stride)
@@ -46,8 +76,15 @@ void encodeTilePixels(const TileLayout& layout, const std::uint8_t* pixels, std:
                       std::uint8_t* bytes)
 {
     std::memset(bytes, 0, static_cast<std::size_t>(layout.bytes));
+    const std::uint64_t depthMask =
+        layout.bitsPerPixel >= 8 ? ~std::uint64_t{0}
+                                 : 0x0101010101010101ull * ((1u << layout.bitsPerPixel) - 1u);
     for (std::int32_t r = 0; r < layout.rows; ++r) {
-        const std::uint64_t row = loadRow(pixels + r * stride);
+        const std::uint64_t row = loadRow(pixels + r * stride) & depthMask;
+        if (layout.kind != TileLayout::Kind::Planar) {
+            encodePackedRow(layout, row, bytes + r * layout.rowBytes);
+            continue;
+        }
         for (int p = 0; p < layout.bitsPerPixel; ++p) {
             bytes[layout.planeBase[p] + r * layout.planeStride[p]] = gatherPlane(row, p);
         }

@@ -30,6 +30,9 @@ constexpr std::array<std::uint64_t, 256> makeSpreadBits()
 
 inline constexpr std::array<std::uint64_t, 256> spreadBits = makeSpreadBits();
 
+std::uint64_t packedRowIndices(const TileLayout& layout, const std::uint8_t* bytes,
+                               std::int32_t row);
+
 } // namespace tile_pixels_detail
 
 // The eight palette indices of row `row` of the tile stored in `bytes`: pixel c in bits
@@ -37,6 +40,9 @@ inline constexpr std::array<std::uint64_t, 256> spreadBits = makeSpreadBits();
 inline std::uint64_t rowIndices(const TileLayout& layout, const std::uint8_t* bytes,
                                 std::int32_t row)
 {
+    if (layout.kind != TileLayout::Kind::Planar) {
+        return tile_pixels_detail::packedRowIndices(layout, bytes, row);
+    }
     std::uint64_t indices = 0;
     for (int p = 0; p < layout.bitsPerPixel; ++p) {
         indices |=
@@ -46,15 +52,15 @@ inline std::uint64_t rowIndices(const TileLayout& layout, const std::uint8_t* by
     return indices;
 }
 
-// The codec on bare palette indices, for whole ranges of tiles at once: no Tile objects, no
-// colours. `pixels` holds the tile's rows of 8 indices, row r starting at pixels + r * stride.
+// The codec on bare palette indices: the one decoder and the one encoder of every format. `pixels`
+// holds the tile's rows of 8 indices, row r starting at pixels + r * stride.
 
 // Reads the tile stored in `bytes` (layout.bytes of them) into `pixels`.
 void decodeTilePixels(const TileLayout& layout, const std::uint8_t* bytes, std::uint8_t* pixels,
                       std::ptrdiff_t stride);
 
 // Writes the tile's indices into `bytes` (layout.bytes of them, every one overwritten). Index bits
-// at or above the layout's depth are dropped, as the tile encoder drops them.
+// at or above the layout's depth are dropped.
 void encodeTilePixels(const TileLayout& layout, const std::uint8_t* pixels, std::ptrdiff_t stride,
                       std::uint8_t* bytes);
 

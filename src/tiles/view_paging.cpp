@@ -1,6 +1,5 @@
 #include "tiles/view_paging.h"
 
-#include "tiles/tile_format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,10 +17,10 @@ std::int64_t pageBytes(ViewShape view, std::int32_t tileBytes)
     return std::int64_t{view.rows} * view.columns * tileBytes;
 }
 
-std::int32_t pageStartFor(std::int32_t offset, std::int32_t colourCount, std::int32_t tileSizeIndex,
+std::int32_t pageStartFor(std::int32_t offset, std::int32_t tileBytes,
                           ViewShape view, const Document& document, Selection& selection)
 {
-    const std::int64_t b = bytesPerTile(colourCount, tileSizeIndex);
+    const std::int64_t b = tileBytes;
     const std::int64_t page = pageBytes(view, static_cast<std::int32_t>(b));
     const std::int64_t base = document.baseOffset;
     const std::int64_t size = fileSize(document);
@@ -42,10 +41,10 @@ std::int32_t pageStartFor(std::int32_t offset, std::int32_t colourCount, std::in
     return static_cast<std::int32_t>(start);
 }
 
-std::int32_t scrollRangeMax(std::int32_t colourCount, std::int32_t tileSizeIndex, ViewShape view,
+std::int32_t scrollRangeMax(std::int32_t tileBytes, ViewShape view,
                             const Document& document)
 {
-    const std::int64_t page = pageBytes(view, bytesPerTile(colourCount, tileSizeIndex));
+    const std::int64_t page = pageBytes(view, tileBytes);
     if (page == 0) {
         return 0;
     }
@@ -55,10 +54,9 @@ std::int32_t scrollRangeMax(std::int32_t colourCount, std::int32_t tileSizeIndex
     return range > 0 ? static_cast<std::int32_t>(range) : 0;
 }
 
-std::int32_t scrollPositionFor(std::int32_t offset, std::int32_t colourCount,
-                               std::int32_t tileSizeIndex, ViewShape view, const Document& document)
+std::int32_t scrollPositionFor(std::int32_t offset, std::int32_t tileBytes, ViewShape view, const Document& document)
 {
-    const std::int64_t page = pageBytes(view, bytesPerTile(colourCount, tileSizeIndex));
+    const std::int64_t page = pageBytes(view, tileBytes);
     const std::int64_t last = std::min<std::int64_t>(offset, std::int64_t{fileSize(document)} - 1);
     if (page == 0 || last < document.baseOffset) {
         return 0;
