@@ -15,13 +15,13 @@ struct CellSpans {
 };
 
 // Writes the across.count x down.count cells of a new block, row-major: cell (r, c) spans
-// across.starts[c] .. across.ends[c] and down.starts[r] .. down.ends[r], in `colour`. Every cell
-// is written once, whole; the block need hold no cells yet.
-void writeCellBlock(PixelCell* block, CellSpans across, CellSpans down, Colour colour);
+// across.starts[c] .. across.ends[c] and down.starts[r] .. down.ends[r]. Every cell is written
+// once, whole; the block need hold no cells yet.
+void writeCellBlock(CellBounds* block, CellSpans across, CellSpans down);
 
 // Whether a row of cells lies the way the view's tiles lay them: each 3 pixels wide, starting
 // where the one before ends, all with the first one's top and bottom.
-bool isViewCellRow(const PixelCell* rowCells, std::int32_t count);
+bool isViewCellRow(const CellBounds* rowCells, std::int32_t count);
 
 // The longest such row drawn straight into the surface.
 constexpr std::int32_t maxViewRowCells = 64;
@@ -30,7 +30,7 @@ constexpr std::int32_t maxViewRowCells = 64;
 // pixels, exactly as the cells' own fills would. False, drawing nothing, when the row does not lie
 // inside the surface across or has no pixel row on it: the caller then draws it cell by cell,
 // which reports the fills that fail.
-bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells,
+bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
                      const std::uint8_t* indices, std::int32_t count, const Palette& palette);
 
 } // namespace tess

@@ -22,7 +22,17 @@ struct DrawTarget {
     Colour colourOf(std::uint8_t index) const { return index < palette.size() ? palette[index] : 0; }
 };
 
-// One drawn square. Hit tests use the four bounds inclusively; `rect` is what a fill covers
+// Where one pixel of a tile sits on the screen. Hit tests use the four bounds inclusively; `rect`
+// is what a fill covers (right and bottom exclusive). The colour comes from the tile's picture.
+struct CellBounds {
+    Rect rect{};
+    std::int32_t top = 0;
+    std::int32_t bottom = 0;
+    std::int32_t left = 0;
+    std::int32_t right = 0;
+};
+
+// One drawn square of a colour of its own (the palette panel's swatches and colour cells). Hit tests use the four bounds inclusively; `rect` is what a fill covers
 // (right and bottom exclusive).
 struct PixelCell {
     Colour colour = 0x00010000;

@@ -88,10 +88,10 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     const AxisSpans across(columnCount, x0, cellSpacing, size);
     const AxisSpans down(rowCount, y0, cellSpacing, size);
     if (!cells) {
-        cells = std::make_unique<Grid<PixelCell>>();
+        cells = std::make_unique<Grid<CellBounds>>();
     }
-    cells->assign(rowCount, columnCount, [&](PixelCell* block) {
-        writeCellBlock(block, across.spans(), down.spans(), 0);
+    cells->assign(rowCount, columnCount, [&](CellBounds* block) {
+        writeCellBlock(block, across.spans(), down.spans());
     });
     picture_.reset(rowCount, columnCount);
     viewRows_ = rowCount > 0 && columnCount <= maxViewRowCells;
@@ -124,7 +124,7 @@ std::int32_t Tile::columns() const
     return cells ? cells->columns() : 0;
 }
 
-const PixelCell& Tile::cell(std::int32_t row, std::int32_t column) const
+const CellBounds& Tile::cell(std::int32_t row, std::int32_t column) const
 {
     return cells->at(row, column);
 }
@@ -156,7 +156,7 @@ void Tile::draw(DrawTarget target) const
     }
     const std::int32_t columnCount = cells->columns();
     const std::int32_t rowCount = rows();
-    const PixelCell* rowCells = cells->cells().data();
+    const CellBounds* rowCells = cells->cells().data();
     const std::uint8_t* rowIndices = picture_.data();
     for (std::int32_t r = 0; r < rowCount; ++r, rowCells += columnCount, rowIndices += columnCount) {
         if (viewRows_ &&
@@ -191,7 +191,7 @@ Tile::CellPosition Tile::cellAt(std::int32_t x, std::int32_t y) const
     }
     CellPosition found;
     for (std::int32_t r = 0; r < rows(); ++r) {
-        const PixelCell& c = cell(r, 0);
+        const CellBounds& c = cell(r, 0);
         if (c.top <= y && y <= c.bottom) {
             found.row = r;
             break;
@@ -201,7 +201,7 @@ Tile::CellPosition Tile::cellAt(std::int32_t x, std::int32_t y) const
         return none;
     }
     for (std::int32_t c = 0; c < columns(); ++c) {
-        const PixelCell& pc = cell(0, c);
+        const CellBounds& pc = cell(0, c);
         if (pc.left <= x && x <= pc.right) {
             found.column = c;
             break;

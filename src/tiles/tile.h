@@ -42,7 +42,7 @@ class Tile {
     std::int32_t height() const { return bottom - top; }
 
     // Unchecked: the tile must be built and (row, column) inside it.
-    const PixelCell& cell(std::int32_t row, std::int32_t column) const;
+    const CellBounds& cell(std::int32_t row, std::int32_t column) const;
     // Whether (row, column) names a cell of the built grid.
     bool contains(std::int32_t row, std::int32_t column) const;
 
@@ -65,7 +65,7 @@ class Tile {
     // The cell under a point, bounds inclusive; (-1, -1) when none.
     CellPosition cellAt(std::int32_t x, std::int32_t y) const;
 
-    std::unique_ptr<Grid<PixelCell>> cells;
+    std::unique_ptr<Grid<CellBounds>> cells;
     std::int32_t top = 0;
     std::int32_t left = 0;
     std::int32_t right = 0;
