@@ -11,6 +11,13 @@
 
 namespace tess {
 
+// The version of the file's bytes the buffer holds, and the one the file on disk has.
+struct FileVersions {
+    std::uint64_t current = 0;
+    std::uint64_t saved = 0;
+    std::uint64_t next = 1;
+};
+
 // The running program: every long-lived object it has, owned in one place so that each test
 // starts from a fresh one.
 struct Application {
@@ -22,12 +29,15 @@ struct Application {
     Document document;
     Palette palette;
     ProcessValues process;
+    // The steps the user can undo and redo (kept before the windows' state, which may end a
+    // paint stroke into it as it goes), and which version of the file's bytes the buffer holds:
+    // every step that writes into the file makes a new one, and undo and redo go back and forth
+    // between them.
+    UndoHistory history;
+    FileVersions fileVersions;
     MainWindowState main;
     Preferences preferences;
     CanvasState canvas;
-    // The steps the user can undo and redo, and the state of the history the file on disk has.
-    UndoHistory history;
-    std::uint64_t savedState = 0;
 
     // Drawing on the main window; only while its surface is held (see MainWindowState::mainDc).
     DrawTarget mainTarget() { return {platform, *main.mainDc, palette}; }

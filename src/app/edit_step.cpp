@@ -15,7 +15,7 @@ namespace {
 
 void syncModified(Application& app)
 {
-    app.document.fileModified = app.history.state() != app.savedState;
+    app.document.fileModified = app.fileVersions.current != app.fileVersions.saved;
 }
 
 // The view's tiles over bytes [offset, offset + length) are decoded again and drawn.
@@ -43,8 +43,10 @@ Tile* canvasSlot(Application& app, std::int32_t slot)
 // A step of the history: the changes of one action, put back or made again.
 class ActionStep : public UndoCommand {
   public:
-    ActionStep(Application& app, EditStep::Changes changes)
-        : app_(app), changes_(std::move(changes))
+    ActionStep(Application& app, EditStep::Changes changes, std::uint64_t versionBefore,
+               std::uint64_t versionAfter)
+        : app_(app), changes_(std::move(changes)), versionBefore_(versionBefore),
+          versionAfter_(versionAfter)
     {
     }
     void undo() override { apply(true); }
@@ -80,10 +82,13 @@ class ActionStep : public UndoCommand {
         if (canvasChanged) {
             redrawLayoutCanvas(app_);
         }
+        app_.fileVersions.current = undoing ? versionBefore_ : versionAfter_;
     }
 
     Application& app_;
     EditStep::Changes changes_;
+    std::uint64_t versionBefore_;
+    std::uint64_t versionAfter_;
 };
 
 } // namespace
@@ -112,13 +117,12 @@ bool EditStep::writeTile(std::int32_t offset, const Picture& picture)
     if (!bytes) {
         return false;
     }
+    // Writing the bytes a tile already has is still an edit the user made: it is a step, and
+    // the file counts as changed until it is undone or saved.
     std::uint8_t* target = d.rom.data() + offset;
-    if (!std::equal(bytes->begin(), bytes->end(), target)) {
-        ByteChange change{offset, std::vector<std::uint8_t>(target, target + bytes->size()),
-                          *bytes};
-        std::memcpy(target, bytes->data(), bytes->size());
-        changes_.bytes.push_back(std::move(change));
-    }
+    ByteChange change{offset, std::vector<std::uint8_t>(target, target + bytes->size()), *bytes};
+    std::memcpy(target, bytes->data(), bytes->size());
+    changes_.bytes.push_back(std::move(change));
     redrawViewBytes(app_, offset, layout->bytes);
     return true;
 }
@@ -181,7 +185,13 @@ void EditStep::commit()
     if (changes_.bytes.empty() && changes_.pictures.empty()) {
         return;
     }
-    app_.history.add(std::make_unique<ActionStep>(app_, std::move(changes_)));
+    FileVersions& versions = app_.fileVersions;
+    const std::uint64_t before = versions.current;
+    if (!changes_.bytes.empty()) {
+        versions.current = versions.next++;
+    }
+    app_.history.add(
+        std::make_unique<ActionStep>(app_, std::move(changes_), before, versions.current));
     changes_ = Changes{};
     syncModified(app_);
 }
@@ -210,13 +220,14 @@ void resetEditorPicture(Application& app, const Picture& picture)
 void startNewHistory(Application& app)
 {
     app.history.clear();
-    app.savedState = app.history.state();
+    app.fileVersions.current = app.fileVersions.next++;
+    app.fileVersions.saved = app.fileVersions.current;
     syncModified(app);
 }
 
 void markSaved(Application& app)
 {
-    app.savedState = app.history.state();
+    app.fileVersions.saved = app.fileVersions.current;
     syncModified(app);
 }
 

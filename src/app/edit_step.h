@@ -13,7 +13,8 @@ struct Application;
 
 // One user action being made: every change to the file's bytes, the editor's picture and the
 // canvas's pictures goes through one of these, which draws what changed and, once the action is
-// over, keeps it as one step of the undo history. A step that changed nothing leaves no step.
+// over, keeps it as one step of the undo history. An action that wrote nothing into the file and
+// left every picture as it was leaves no step.
 class EditStep {
   public:
     explicit EditStep(Application& app) : app_(app) {}

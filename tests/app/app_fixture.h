@@ -17,6 +17,14 @@
 
 namespace tess::test {
 
+// A tile's pixel set to a palette index, as test set-up (not an edit of the user's).
+inline void setPixelIndex(Tile& tile, std::int32_t row, std::int32_t column, int index)
+{
+    Picture picture = tile.picture();
+    picture.set(row, column, static_cast<std::uint8_t>(index));
+    tile.setPicture(picture);
+}
+
 // A fresh program on the scripted platform, started up to the end of the main window's creation
 // (the message loop is not run; tests send the window its messages themselves).
 class AppTest : public ::testing::Test {
@@ -59,7 +67,7 @@ class AppTest : public ::testing::Test {
         std::fill_n(bytes.get(), 1024, std::uint8_t{0xFF});
         app.document.rom.replace(std::move(bytes), 1024);
         app.main.view.fill(app.document.baseOffset,
-                           ViewSource{app.document, app.palette, 2, 0, TileDimensions{8, 8}});
+                           ViewSource{app.document, *formatFor(2), 0, TileDimensions{8, 8}});
     }
 
     // Picks a format in the format combo as the user does: the selection, then its change
@@ -73,6 +81,15 @@ class AppTest : public ::testing::Test {
     platform::Surface& surface() { return platform.surface(window); }
     platform::ScriptedPlatform::Window& win() { return *platform.window(window); }
     Colour entry(int index) const { return app.palette[index]; }
+    void setEditorIndex(std::int32_t row, std::int32_t column, int index)
+    {
+        setPixelIndex(*app.main.editor, row, column, index);
+    }
+    // The colour the editor's pixel shows.
+    Colour editorColour(std::int32_t row, std::int32_t column) const
+    {
+        return app.main.editor->colourAt(row, column, app.palette);
+    }
     std::map<std::string, platform::ScriptedPlatform::StoredValue>& storedKey(int instance = 0)
     {
         return platform.settings[preferencesKeyPath(instance)];

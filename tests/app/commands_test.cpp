@@ -157,22 +157,22 @@ class EditorCommandTest : public AppTest {
     {
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                editor().cell(r, c).colour = entry((r + c) % 4);
+                setPixelIndex(editor(), r, c, (r + c) % 4);
             }
         }
     }
-    int indexAt(int r, int c) { return paletteIndexOf(app.palette, editor().cell(r, c).colour); }
+    int indexAt(int r, int c) { return editor().index(r, c); }
     // What the surface shows in the middle of cell (r, c).
     Colour shown(int r, int c)
     {
-        const PixelCell& cell = editor().cell(r, c);
+        const CellBounds& cell = editor().cell(r, c);
         return surface().colourAt(cell.left + 7, cell.top + 7);
     }
     void expectDrawn()
     {
         for (int r = 0; r < 8; ++r) {
             for (int c = 0; c < 8; ++c) {
-                ASSERT_EQ(shown(r, c), editor().cell(r, c).colour) << r << "," << c;
+                ASSERT_EQ(shown(r, c), editor().colourAt(r, c, app.palette)) << r << "," << c;
             }
         }
     }

@@ -48,7 +48,7 @@ TEST_F(FileCommandTest, OpenAsksAboutChangesFirstAndNoKeepsEverything)
     EXPECT_TRUE(app.document.fileModified);
 
     // Yes: the other file opens, with its header question and a blank editor.
-    app.main.editor->cell(0, 0).colour = entry(1);
+    setEditorIndex(0, 0, 1);
     platform.messageBoxAnswers.push_back(DialogResult::Yes);
     platform.fileDialogAnswers.push_back(other);
     answerHeader();
@@ -57,7 +57,7 @@ TEST_F(FileCommandTest, OpenAsksAboutChangesFirstAndNoKeepsEverything)
     EXPECT_EQ(win().title, "[" + other + "] - Tessarine");
     EXPECT_FALSE(app.document.fileModified);
     EXPECT_EQ(headerQuestions(), 2);
-    EXPECT_EQ(app.main.editor->cell(0, 0).colour, entry(0));
+    EXPECT_EQ(editorColour(0, 0), entry(0));
     EXPECT_EQ(app.preferences.recentFiles[0], other);
     EXPECT_EQ(app.preferences.recentFiles[1], path);
 }
@@ -130,14 +130,14 @@ TEST_F(FileCommandTest, RevertReloadsWithoutAskingAndKeepsEditsWhenTheFileIsGone
 {
     const auto bytes = counting(2048);
     openWith(bytes);
-    app.main.editor->cell(3, 3).colour = entry(1);
+    setEditorIndex(3, 3, 1);
     edit();
     click(100, 100);
     command(C::revert, 1);
     EXPECT_TRUE(platform.messageBoxes.empty()) << "no question";
     EXPECT_EQ(buffer(), bytes);
     EXPECT_FALSE(app.document.fileModified);
-    EXPECT_EQ(app.main.editor->cell(3, 3).colour, entry(0)) << "the editor is blank";
+    EXPECT_EQ(editorColour(3, 3), entry(0)) << "the editor is blank";
     EXPECT_EQ(selected(), (Selection{0, 0}));
     EXPECT_EQ(headerQuestions(), 1) << "the header stays";
 
@@ -165,7 +165,7 @@ TEST_F(FileCommandTest, CloseAsksWithoutOwnerAndEmptiesTheWindow)
               "You have not saved your changes! Discard them and create new file anyway?");
     EXPECT_EQ(platform.messageBoxes[0].owner, platform::noWindow);
 
-    app.main.editor->cell(0, 0).colour = entry(1);
+    setEditorIndex(0, 0, 1);
     platform.messageBoxAnswers.push_back(DialogResult::Yes);
     command(C::close, 1);
     EXPECT_FALSE(app.document.fileLoaded);
@@ -175,7 +175,7 @@ TEST_F(FileCommandTest, CloseAsksWithoutOwnerAndEmptiesTheWindow)
     EXPECT_EQ(win().title, "Tessarine");
     EXPECT_EQ(status(), "Offset:\t\tBytes:");
     EXPECT_EQ(surface().colourAt(10, 10), platform::dialogBackground) << "the view is erased";
-    EXPECT_EQ(app.main.editor->cell(0, 0).colour, entry(1)) << "the editor keeps its picture";
+    EXPECT_EQ(editorColour(0, 0), entry(1)) << "the editor keeps its picture";
     paint();
     EXPECT_EQ(surface().colourAt(10, 10), platform::dialogBackground);
 }

@@ -93,7 +93,7 @@ TEST_F(JumpTest, TypedTargetsInEveryModeLandOnTheirTileOrAreRefused)
         if (c.selectedAfter == -2) {
             EXPECT_EQ(view().selectedTile(), nullptr);
             // Counted from the target itself, then clipped to the scroll bar's range.
-            EXPECT_EQ(scrollPositionFor(8192, 2, 0, view().shape(), app.document), 7);
+            EXPECT_EQ(scrollPositionFor(8192, 8, view().shape(), app.document), 7);
             EXPECT_EQ(scrollPos(), win().controls[B::scrollBar].scrollMax);
             continue;
         }
@@ -229,7 +229,7 @@ class FormatTest : public JumpTest {
     }
     int editorIndex(int r, int c)
     {
-        return paletteIndexOf(app.palette, app.main.editor->cell(r, c).colour);
+        return app.main.editor->index(r, c);
     }
 };
 
@@ -239,8 +239,8 @@ TEST_F(FormatTest, SixteenColoursToTwoAndBackKeepOnlyEntriesZeroAndOne)
     start();
     chooseFormat(3);
     for (int c = 0; c < 8; ++c) {
-        app.main.editor->cell(0, c).colour = entry(c);
-        app.main.editor->cell(1, c).colour = entry(c + 8);
+        setEditorIndex(0, c, c);
+        setEditorIndex(1, c, c + 8);
     }
     chooseFormat(0);
     EXPECT_EQ(app.main.palettePanel->swatches().size(), 2);
@@ -252,8 +252,8 @@ TEST_F(FormatTest, SixteenColoursToTwoAndBackKeepOnlyEntriesZeroAndOne)
         EXPECT_LE(editorIndex(0, c), 1) << c;
         EXPECT_LE(editorIndex(1, c), 1) << c;
     }
-    EXPECT_EQ(app.main.painting.leftColour, entry(0));
-    EXPECT_EQ(app.main.painting.rightColour, entry(1));
+    EXPECT_EQ(app.main.painting.leftIndex, 0);
+    EXPECT_EQ(app.main.painting.rightIndex, 1);
     EXPECT_FALSE(app.document.fileLoaded);
 }
 
@@ -270,12 +270,12 @@ TEST_F(FormatTest, AFormatChangeKeepsTheSelectedTilesOffsetInView)
     EXPECT_EQ(tile->endOffset - tile->startOffset, 32);
     EXPECT_EQ(view().previous, (Selection{0, 0}));
     EXPECT_EQ(win().controls[B::scrollBar].scrollMax,
-              scrollRangeMax(16, 0, view().shape(), app.document));
+              scrollRangeMax(32, view().shape(), app.document));
     // The tile is decoded in 16 colours.
     Tile fresh;
-    fresh.build(8, 8, 0, 0, 1.04, 3, 0);
-    ASSERT_TRUE(decodeTile(fresh, tile->startOffset, 16, app.document, app.palette));
-    EXPECT_EQ(fresh.cell(3, 3).colour, tile->cell(3, 3).colour);
+    fresh.build(8, 8, 0, 0, 1.04, 3);
+    ASSERT_TRUE(decodeTile(fresh, tile->startOffset, *formatFor(16), app.document));
+    EXPECT_EQ(fresh.picture(), tile->picture());
 }
 
 TEST_F(FormatTest, ATileSizeChangeResetsTheFormatAndSelectsTheFirstTile)
@@ -283,13 +283,13 @@ TEST_F(FormatTest, ATileSizeChangeResetsTheFormatAndSelectsTheFirstTile)
     openWith(counting(65536));
     chooseFormat(1);
     click(100, 100);
-    app.main.editor->cell(7, 0).colour = entry(1);
+    setEditorIndex(7, 0, 1);
     chooseTileSize(1);
     EXPECT_EQ(app.main.tileSizeIndex, 1);
     EXPECT_EQ(platform.comboItems(window, B::formatCombo),
               (std::vector<std::string>{"  2 colors, 1 bit", "  4 colors, 2 bit"}));
     EXPECT_EQ(platform.comboSelection(window, B::formatCombo), 0);
-    EXPECT_EQ(currentColourCount(app), 2);
+    EXPECT_EQ(currentFormat(app).colourCount, 2);
     EXPECT_EQ(view().rows(), 10);
     EXPECT_DOUBLE_EQ(view().cellSpacing(), 1.0);
     EXPECT_EQ(app.canvas.canvasRows, 6);
@@ -344,10 +344,10 @@ TEST_F(FormatTest, TypingIntoTheFormatComboKeepsTheChosenFormatForPasteAndImport
     chooseFormat(3);
     platform.comboSetSelection(window, B::formatCombo, -1);
     command(B::formatCombo, platform::Notify::EditChange);
-    EXPECT_EQ(currentColourCount(app), 16);
+    EXPECT_EQ(currentFormat(app).colourCount, 16);
     // A stray selection without its notification changes nothing either.
     platform.comboSetSelection(window, B::formatCombo, 0);
-    EXPECT_EQ(currentColourCount(app), 16);
+    EXPECT_EQ(currentFormat(app).colourCount, 16);
 }
 
 } // namespace

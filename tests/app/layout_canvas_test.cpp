@@ -24,7 +24,7 @@ class CanvasTest : public ViewTest {
     Tile& slot(int r, int c) { return *grid().tileAt(r, c); }
     int indexOf(const Tile& tile, int r, int c)
     {
-        return paletteIndexOf(app.palette, tile.cell(r, c).colour);
+        return tile.index(r, c);
     }
     // Paints a slot's tile with a pattern of `colours` entries, starting at `first`.
     void paintSlot(int r, int c, int first, int colours)
@@ -32,7 +32,7 @@ class CanvasTest : public ViewTest {
         Tile& tile = slot(r, c);
         for (int i = 0; i < tile.rows(); ++i) {
             for (int j = 0; j < tile.columns(); ++j) {
-                tile.cell(i, j).colour = entry((first + i + j) % colours);
+                setPixelIndex(tile, i, j, (first + i + j) % colours);
             }
         }
     }
@@ -195,7 +195,7 @@ TEST_F(CanvasTest, FileButtonsNeedAFileAndInsertWritesTheViewTile)
         }
         EXPECT_EQ(app.document.rom[viewTile.startOffset + r], expected) << r;
     }
-    const PixelCell& shownCell = viewTile.cell(3, 3);
+    const CellBounds& shownCell = viewTile.cell(3, 3);
     EXPECT_EQ(surface().colourAt(shownCell.left + 1, shownCell.top + 1),
               entry(canvasPicture[3 * 8 + 3]));
 
@@ -222,12 +222,12 @@ TEST_F(CanvasTest, EraseThenEditLeavesTheEditorBlankAndEnterReturnsTheFocus)
     start();
     toggle();
     paintSlot(0, 0, 1, 2);
-    app.main.editor->cell(4, 4).colour = entry(1);
+    setEditorIndex(4, 4, 1);
     button(K::erase);
     EXPECT_TRUE(allEntryZero(slot(0, 0)));
     button(K::edit);
     EXPECT_TRUE(allEntryZero(*app.main.editor));
-    const PixelCell& cell = app.main.editor->cell(4, 4);
+    const CellBounds& cell = app.main.editor->cell(4, 4);
     EXPECT_EQ(surface().colourAt(cell.left + 2, cell.top + 2), entry(0));
 
     button(resources::DialogControl::ok);

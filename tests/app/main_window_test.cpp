@@ -38,13 +38,15 @@ TEST_F(MainWindowTest, StartsWithTheFixedLayoutAndBothCombosFilled)
                                         "  8 colors, 3 bit", " 16 colors, 4 bit"}));
     EXPECT_EQ(platform.comboSelection(window, B::tileSizeCombo), 0);
     EXPECT_EQ(platform.comboSelection(window, B::formatCombo), 0);
-    ASSERT_EQ(m.formatColourCounts.size(), 4);
+    // The combo's items name the formats of 2, 4, 8 and 16 colours, in that order.
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(m.formatColourCounts[i], 2 << i);
+        ASSERT_NE(offeredFormat(m.tileSizeIndex, i), nullptr) << i;
+        EXPECT_EQ(offeredFormat(m.tileSizeIndex, i)->colourCount, 2 << i);
     }
-    ASSERT_EQ(m.tileSizeDimensions.size(), 2);
-    EXPECT_EQ(m.tileSizeDimensions[0], (TileDimensions{8, 8}));
-    EXPECT_EQ(m.tileSizeDimensions[1], (TileDimensions{12, 8}));
+    EXPECT_EQ(offeredFormat(m.tileSizeIndex, 4), nullptr);
+    EXPECT_EQ(m.format, offeredFormat(0, 0));
+    EXPECT_EQ(tileShapeFor(0), (TileDimensions{8, 8}));
+    EXPECT_EQ(tileShapeFor(1), (TileDimensions{12, 8}));
 
     EXPECT_EQ(win().title, "Tessarine");
     EXPECT_EQ(win().iconId, 105);
@@ -86,7 +88,7 @@ TEST_F(MainWindowTest, PaintingDrawsEditorThenPanelThenTheViewOnlyWithAFile)
     fillViewWithSetBits();
 
     // The right colour was set last, so it covers the shared quarter until the next full draw.
-    app.main.palettePanel->setRightColour(app.mainTarget(), entry(1));
+    app.main.palettePanel->showRightIndex(app.mainTarget(), 1);
     paint();
     EXPECT_EQ(surface().colourAt(520, 65), entry(0));
     EXPECT_EQ(surface().colourAt(7, 7), platform::dialogBackground) << "no file: no view";
@@ -134,16 +136,16 @@ TEST_F(MainWindowTest, MissingFormatSelectionKeepsTheLastValidOne)
     seedPreferences();
     start();
     chooseFormat(2);
-    EXPECT_EQ(currentColourCount(app), 8);
+    EXPECT_EQ(currentFormat(app).colourCount, 8);
     // The user typed into the combo: it reports no selection and an edit change.
     platform.comboSetSelection(window, B::formatCombo, -1);
     command(B::formatCombo, platform::Notify::EditChange);
     ASSERT_EQ(platform.comboSelection(window, B::formatCombo), -1);
-    EXPECT_EQ(currentColourCount(app), 8);
-    EXPECT_EQ(app.main.formatIndex, 2);
+    EXPECT_EQ(currentFormat(app).colourCount, 8);
+    EXPECT_EQ(app.main.format, offeredFormat(0, 2));
     EXPECT_EQ(app.main.palettePanel->swatches().size(), 8);
     chooseFormat(3);
-    EXPECT_EQ(currentColourCount(app), 16);
+    EXPECT_EQ(currentFormat(app).colourCount, 16);
     EXPECT_EQ(app.main.palettePanel->swatches().size(), 16);
 }
 
@@ -179,7 +181,7 @@ TEST_F(MainWindowTest, RebuildingGivesABlankEditorOfTheTileSizeAndAPanelOfTheFor
 {
     seedPreferences();
     start();
-    app.main.editor->cell(0, 0).colour = entry(1);
+    setEditorIndex(0, 0, 1);
     app.main.tileSizeIndex = 1;
     platform.comboSetSelection(window, B::formatCombo, 1);
     recordFormatChoice(app);
@@ -188,7 +190,7 @@ TEST_F(MainWindowTest, RebuildingGivesABlankEditorOfTheTileSizeAndAPanelOfTheFor
     EXPECT_EQ(app.main.editor->rows(), 12);
     EXPECT_EQ(app.main.editor->columns(), 8);
     EXPECT_EQ(app.main.editor->bottom, 198);
-    EXPECT_EQ(app.main.editor->cell(0, 0).colour, entry(0));
+    EXPECT_EQ(editorColour(0, 0), entry(0));
     EXPECT_EQ(app.main.editor->left, 349);
     ASSERT_NE(app.main.palettePanel, nullptr);
     EXPECT_EQ(app.main.palettePanel->swatches().size(), 4);
@@ -276,7 +278,7 @@ TEST_F(ExitTest, ChangesAskAndNoKeepsEverything)
     // The window still draws normally.
     mouse(Type::LButtonDown, 350, 8);
     EXPECT_EQ(surface().colourAt(350, 8), entry(0));
-    app.main.painting.leftColour = entry(1);
+    app.main.painting.leftIndex = 1;
     mouse(Type::LButtonDown, 366, 8);
     EXPECT_EQ(surface().colourAt(366, 8), entry(1));
     paint();

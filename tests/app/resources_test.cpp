@@ -86,7 +86,7 @@ TEST(Resources, EveryKeyIsUniqueAndReachesAMenuItemOrItsOwnCursorIdentifier)
 {
     const platform::AcceleratorTable* table = resources::acceleratorTable(108);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->entries.size(), 30u);
+    EXPECT_EQ(table->entries.size(), 33u);
     const platform::MenuTemplate* menu = resources::menuTemplate(106);
     const std::set<int> keyOnly = {40033, 40034, 40035, 40036, 40037, 57664};
     std::set<std::pair<int, unsigned>> keys;

@@ -65,8 +65,8 @@ TEST_F(StartupTest, ProcessValuesAreSetBeforeTheWindow)
     EXPECT_EQ(app.process.programDirectory.str(), "/opt/tess/");
     EXPECT_EQ(app.process.windowsDirectory.str(), "/home/u/.local/share/tessarine");
     ASSERT_EQ(app.palette.size(), 16);
-    EXPECT_EQ(app.main.painting.leftColour, app.palette[0]);
-    EXPECT_EQ(app.main.painting.rightColour, app.palette[1]);
+    EXPECT_EQ(app.main.painting.leftIndex, 0);
+    EXPECT_EQ(app.main.painting.rightIndex, 1);
     EXPECT_STREQ(app.process.browserName.text(), "xdg-open");
     EXPECT_EQ(app.canvas.canvasRect, Rect{});
 

@@ -46,7 +46,7 @@ TEST_F(ViewTest, OpeningShowsTheFileFromTheHeaderWithTheFirstTileSelected)
     EXPECT_EQ(t01.top, 7);
     EXPECT_EQ(surface().colourAt(31, 8), frameColour);
     for (int c = 1; c < 8; ++c) {
-        const PixelCell& cell = t01.cell(0, c);
+        const CellBounds& cell = t01.cell(0, c);
         const int index = (firstRow >> (7 - c)) & 1;
         EXPECT_EQ(surface().colourAt(cell.left + 1, cell.top + 1), entry(index)) << c;
     }
@@ -300,7 +300,7 @@ TEST_F(ViewTest, ExtractPaintInsertWritesExactlyTheSelectedTilesBytes)
     Tile& editor = *app.main.editor;
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
-            ASSERT_EQ(editor.cell(r, c).colour, tile.cell(r, c).colour) << r << "," << c;
+            ASSERT_EQ(editor.index(r, c), tile.index(r, c)) << r << "," << c;
         }
     }
     // Extract then Insert without painting writes the same bytes back, and counts as an edit.
@@ -309,10 +309,10 @@ TEST_F(ViewTest, ExtractPaintInsertWritesExactlyTheSelectedTilesBytes)
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), app.document.rom.data()));
 
     // Paint the top-left pixel in entry 1 and the bottom-right one in entry 0.
-    app.main.painting.leftColour = entry(1);
-    app.main.painting.rightColour = entry(0);
-    const PixelCell first = editor.cell(0, 0);
-    const PixelCell last = editor.cell(7, 7);
+    app.main.painting.leftIndex = 1;
+    app.main.painting.rightIndex = 0;
+    const CellBounds first = editor.cell(0, 0);
+    const CellBounds last = editor.cell(7, 7);
     mouse(Type::LButtonDown, first.left + 2, first.top + 2);
     mouse(Type::LButtonUp, first.left + 2, first.top + 2);
     mouse(Type::RButtonDown, last.left + 2, last.top + 2);
@@ -339,7 +339,7 @@ TEST_F(ViewTest, ClosingTheFileGatesEveryCommandThatNeedsOne)
     command(C::close, 1);
     ASSERT_FALSE(app.document.fileLoaded);
     // Paint the editor so that an extract would show.
-    app.main.editor->cell(0, 0).colour = entry(1);
+    setEditorIndex(0, 0, 1);
     paint();
     const std::vector<std::uint32_t> before = pixelsOf(surface());
     const std::size_t boxes = platform.messageBoxes.size();
@@ -353,7 +353,7 @@ TEST_F(ViewTest, ClosingTheFileGatesEveryCommandThatNeedsOne)
     }
     EXPECT_EQ(platform.pumpPosted(), 0) << "no scroll request was posted";
     EXPECT_EQ(pixelsOf(surface()), before);
-    EXPECT_EQ(app.main.editor->cell(0, 0).colour, entry(1));
+    EXPECT_EQ(editorColour(0, 0), entry(1));
     EXPECT_EQ(platform.messageBoxes.size(), boxes);
     EXPECT_EQ(platform.fileDialogs.size(), dialogs);
     EXPECT_EQ(win().redraws, redraws);

@@ -68,7 +68,7 @@ TEST_F(FileViewDesktopTest, AFileFromTheCommandLineIsShownEditedAndSaved)
     const int tileStart = 512 + (2 * 10 + 3) * 8;
     for (int r = 1; r < 8; ++r) {
         for (int c = 1; c < 8; ++c) {
-            const PixelCell& cell = app->main.view.tileAt(2, 3)->cell(r, c);
+            const CellBounds& cell = app->main.view.tileAt(2, 3)->cell(r, c);
             const int bit = (bytes[static_cast<std::size_t>(tileStart + r)] >> (7 - c)) & 1;
             ASSERT_EQ(pixel(image, cell.left + 1, cell.top + 1), shown(entry(bit)))
                 << r << "," << c;
@@ -96,8 +96,8 @@ TEST_F(FileViewDesktopTest, AFileFromTheCommandLineIsShownEditedAndSaved)
         press(Qt::Key_Right, Qt::ShiftModifier);
         settle();
         const Tile& editor = *app->main.editor;
-        app->main.painting.leftColour = entry(1);
-        app->main.painting.rightColour = entry(0);
+        app->main.painting.leftIndex = 1;
+        app->main.painting.rightIndex = 0;
         click(Qt::LeftButton, QPoint(editor.cell(0, 0).left + 3, editor.cell(0, 0).top + 3));
         click(Qt::RightButton, QPoint(editor.cell(0, 1).left + 3, editor.cell(0, 1).top + 3));
         press(Qt::Key_Left, Qt::ShiftModifier);
@@ -207,8 +207,10 @@ TEST_F(FileViewDesktopTest, TheCombosReshapeTheWindowAndCtrlGJumps)
         const Tile& second = *app->main.view.tileAt(1, 0);
         EXPECT_EQ(second.top, 43);
         for (int r = 1; r < 12; ++r) { // row 0 lies under the frame of the selected tile above
-            const PixelCell& cell = second.cell(r, 5);
-            EXPECT_EQ(pixel(tall, cell.left + 1, cell.top + 1), shown(cell.colour)) << r;
+            const CellBounds& cell = second.cell(r, 5);
+            EXPECT_EQ(pixel(tall, cell.left + 1, cell.top + 1),
+                      shown(second.colourAt(r, 5, app->palette)))
+                << r;
         }
 
         pickWithMouse(sizes, "8x8");

@@ -40,7 +40,10 @@ std::uint32_t shown(Colour colour)
 class DesktopTest : public ProgramDesktopTest {
   protected:
     DesktopTest() { start(); }
-    Colour cell(int row, int column) const { return app->main.editor->cell(row, column).colour; }
+    Colour cell(int row, int column) const
+    {
+        return app->main.editor->colourAt(row, column, app->palette);
+    }
 };
 
 TEST_F(DesktopTest, ControlsStandWhereTheTemplatePutsThem)
@@ -110,7 +113,7 @@ TEST_F(DesktopTest, GrabbedWindowShowsTheEditorCellsAndTheSwatches)
 TEST_F(DesktopTest, AcceleratorsAndButtonsReachTheCommands)
 {
     // Cell (0, 0) white, everything else entry 0.
-    app->main.painting.leftColour = entry(1);
+    app->main.painting.leftIndex = 1;
     click(Qt::LeftButton, {350, 8});
     ASSERT_EQ(cell(0, 0), entry(1));
 
@@ -129,7 +132,7 @@ TEST_F(DesktopTest, AcceleratorsAndButtonsReachTheCommands)
 
 TEST_F(DesktopTest, TheTransformedEditorIsDrawnOnTheWindow)
 {
-    app->main.painting.leftColour = entry(1);
+    app->main.painting.leftIndex = 1;
     click(Qt::LeftButton, {350, 24});                                           // cell (1, 0)
     dynamic_cast<QPushButton*>(platform->controlWidget(window, 1008))->click(); // "Down"
     dynamic_cast<QPushButton*>(platform->controlWidget(window, 1006))->click(); // "Right"

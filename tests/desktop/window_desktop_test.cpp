@@ -139,7 +139,7 @@ TEST_F(WindowDesktopTest, AtScaleTwoPixelsAreSharpBlocksAndClicksLandOnTheCellUn
     // The editor's cell (0, 0) is drawn on client pixels 349..363 across, 7..21 down (device
     // pixels 698..727 and 14..43), and it takes clicks up to pixel 364, the gap before cell (0, 1)
     // at 365. The pointer on device pixel (729, 15) is on client pixel 364 (at 364.5, 7.5).
-    app->main.painting.leftColour = app->palette[1];
+    app->main.painting.leftIndex = 1;
     const QPointF at(729 / 2.0, 15 / 2.0);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
         QMouseEvent event(type, at, client->mapToGlobal(at), Qt::LeftButton,
@@ -148,8 +148,8 @@ TEST_F(WindowDesktopTest, AtScaleTwoPixelsAreSharpBlocksAndClicksLandOnTheCellUn
         QCoreApplication::sendEvent(client, &event);
     }
     settle();
-    EXPECT_EQ(app->main.editor->cell(0, 0).colour, app->palette[1]);
-    EXPECT_EQ(app->main.editor->cell(0, 1).colour, app->palette[0]);
+    EXPECT_EQ(app->main.editor->index(0, 0), 1);
+    EXPECT_EQ(app->main.editor->index(0, 1), 0);
 
     const QImage image = client->grab().toImage();
     ASSERT_EQ(image.size(), QSize(1134, 810));
