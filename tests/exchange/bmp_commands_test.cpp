@@ -15,24 +15,8 @@ using platform::FileDialogFlag::OverwritePrompt;
 
 class BmpCommands : public ::testing::Test, protected test::ExchangeFixture {
   protected:
-    BmpCommands()
-    {
-        // The editor tile: 15-pixel cells, 1.07 apart, at (10, 10).
-        tile.build(8, 8, 10, 10, 1.07, 15, palette[0]);
-        for (std::int32_t r = 0; r < 8; ++r) {
-            for (std::int32_t c = 0; c < 8; ++c) {
-                tile.cell(r, c).colour = palette[(r + 2 * c) % 16];
-            }
-        }
-    }
-
-    Colour shownAt(std::int32_t r, std::int32_t c) const
-    {
-        const PixelCell& cell = tile.cell(r, c);
-        return surface.colourAt(cell.left + 1, cell.top + 1);
-    }
-
-    Tile tile;
+    // The editor's picture.
+    const Picture picture = test::pictureOf(8, 8, [](auto r, auto c) { return (r + 2 * c) % 16; });
 };
 
 TEST(BmpExtension, TheLastFourCharactersDecide)
@@ -60,7 +44,7 @@ TEST(BmpExtension, TheLastFourCharactersDecide)
 TEST_F(BmpCommands, ExportAsksWithTheSaveDialogAndWritesTheChosenName)
 {
     platform.fileDialogAnswers.push_back(home.file("tiles"));
-    EXPECT_TRUE(exportCommand(context, tile));
+    EXPECT_TRUE(exportCommand(context, picture));
     ASSERT_EQ(platform.fileDialogs.size(), 1u);
     const auto& call = platform.fileDialogs[0];
     EXPECT_TRUE(call.save);
@@ -77,7 +61,7 @@ TEST_F(BmpCommands, ExportAsksWithTheSaveDialogAndWritesTheChosenName)
     EXPECT_TRUE(platform.messageBoxes.empty());
 
     platform.fileDialogAnswers.push_back(home.file("tiles.BMP"));
-    EXPECT_TRUE(exportCommand(context, tile));
+    EXPECT_TRUE(exportCommand(context, picture));
     EXPECT_TRUE(test::pathExists(home.file("tiles.BMP")));
     EXPECT_FALSE(test::pathExists(home.file("tiles.BMP.bmp")));
 }
@@ -88,38 +72,35 @@ TEST_F(BmpCommands, ExportToANameOfTheFullBufferLengthKeepsTheWholeName)
     chosen += std::string(259 - chosen.size(), 'n');
     ASSERT_EQ(chosen.size(), 259u);
     platform.fileDialogAnswers.push_back(chosen);
-    EXPECT_TRUE(exportCommand(context, tile));
+    EXPECT_TRUE(exportCommand(context, picture));
     EXPECT_TRUE(test::pathExists(chosen + ".bmp"));
 }
 
 TEST_F(BmpCommands, CancelledDialogsDoNothing)
 {
-    const auto before = test::tileColours(tile);
-    EXPECT_FALSE(exportCommand(context, tile));
-    EXPECT_FALSE(importCommand(context, tile, 16));
+    EXPECT_FALSE(exportCommand(context, picture));
+    EXPECT_FALSE(importCommand(context, 8, 8, 16).has_value());
     EXPECT_EQ(platform.fileDialogs.size(), 2u);
     EXPECT_TRUE(platform.messageBoxes.empty());
-    EXPECT_EQ(test::tileColours(tile), before);
 }
 
 TEST_F(BmpCommands, AnExportThatCannotBeWrittenIsReported)
 {
     platform.fileDialogAnswers.push_back(home.file("missing/tiles"));
-    EXPECT_FALSE(exportCommand(context, tile));
+    EXPECT_FALSE(exportCommand(context, picture));
     ASSERT_EQ(platform.messageBoxes.size(), 1u);
     EXPECT_EQ(platform.messageBoxes[0].caption, "Export error:");
     EXPECT_EQ(platform.messageBoxes[0].icon, MessageIcon::Error);
     EXPECT_EQ(platform.messageBoxes[0].owner, 42);
 }
 
-TEST_F(BmpCommands, ImportAsksWithTheOpenDialogAndRedrawsTheTile)
+TEST_F(BmpCommands, ImportAsksWithTheOpenDialogAndGivesTheFilesPicture)
 {
-    Tile source;
-    test::buildTile(source, 8, 8, [&](auto r, auto c) { return palette[(3 * r + c) % 16]; });
-    ASSERT_TRUE(exportBmp(source, home.file("in.bmp")));
+    const Picture source = test::pictureOf(8, 8, [](auto r, auto c) { return (3 * r + c) % 16; });
+    ASSERT_TRUE(exportBmp(source, palette, home.file("in.bmp")));
 
     platform.fileDialogAnswers.push_back(home.file("in.bmp"));
-    EXPECT_TRUE(importCommand(context, tile, 16));
+    EXPECT_EQ(importCommand(context, 8, 8, 16), source);
     ASSERT_EQ(platform.fileDialogs.size(), 1u);
     const auto& call = platform.fileDialogs[0];
     EXPECT_FALSE(call.save);
@@ -129,26 +110,24 @@ TEST_F(BmpCommands, ImportAsksWithTheOpenDialogAndRedrawsTheTile)
     EXPECT_EQ(call.request.filters[0].description, "Bitmap Files (*.BMP)");
     EXPECT_EQ(call.request.filters[0].pattern, "*.BMP");
     EXPECT_EQ(call.request.flags, FileMustExist | HideReadOnly);
-    EXPECT_EQ(test::tileColours(tile), test::tileColours(source));
-    for (std::int32_t r = 0; r < 8; ++r) {
-        for (std::int32_t c = 0; c < 8; ++c) {
-            EXPECT_EQ(shownAt(r, c), source.cell(r, c).colour);
-        }
-    }
     EXPECT_TRUE(platform.messageBoxes.empty());
+
+    // The shape and the colour count asked for: the file's bottom rows into 12, in 2 colours.
+    platform.fileDialogAnswers.push_back(home.file("in.bmp"));
+    const std::optional<Picture> tall = importCommand(context, 12, 8, 2);
+    ASSERT_TRUE(tall.has_value());
+    EXPECT_EQ(*tall, takenIn(source, 12, 8, palette, 2));
 }
 
-// Used to paint the tile black without a word; now the tile stays and the user is told.
-TEST_F(BmpCommands, AFileThatIsNotTakenIsReportedAndTheTileStays)
+// Used to paint the tile black without a word; now nothing comes back and the user is told.
+TEST_F(BmpCommands, AFileThatIsNotTakenIsReportedAndGivesNothing)
 {
     for (const std::string& chosen :
          {test::exchangeFixture("malformed", "depth_8.bmp"),
           test::exchangeFixture("malformed", "zero_width.bmp"), home.file("unreadable.bmp")}) {
         platform.messageBoxes.clear();
-        const auto before = test::tileColours(tile);
         platform.fileDialogAnswers.push_back(chosen);
-        EXPECT_FALSE(importCommand(context, tile, 16));
-        EXPECT_EQ(test::tileColours(tile), before);
+        EXPECT_FALSE(importCommand(context, 8, 8, 16).has_value());
         ASSERT_EQ(platform.messageBoxes.size(), 1u) << chosen;
         const auto& box = platform.messageBoxes[0];
         EXPECT_EQ(box.caption, "Import error:");
@@ -156,8 +135,6 @@ TEST_F(BmpCommands, AFileThatIsNotTakenIsReportedAndTheTileStays)
         EXPECT_EQ(box.owner, 42);
         EXPECT_EQ(box.buttons, platform::MessageButtons::Ok);
         EXPECT_EQ(box.text.back(), '.');
-        // Nothing was drawn.
-        EXPECT_EQ(shownAt(0, 0), platform::dialogBackground);
     }
     // The 8-bit file wrote its header dump to the error log in the data folder.
     EXPECT_EQ(platform.errorLogPath(), platform.systemDir + "/errorlog.txt");

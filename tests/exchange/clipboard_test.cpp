@@ -1,12 +1,12 @@
 #include "exchange/clipboard.h"
 #include "exchange/exchange_test_support.h"
 #include "exchange/scratch_files.h"
-#include "exchange/tile_bmp.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -21,27 +21,6 @@ using platform::MessageIcon;
 
 class Clipboard : public ::testing::Test, protected test::ExchangeFixture {
   protected:
-    Clipboard()
-    {
-        tile.build(8, 8, 10, 10, 1.07, 15, palette[0]);
-        paintAllSixteen(tile);
-    }
-
-    void paintAllSixteen(Tile& t) const
-    {
-        for (std::int32_t r = 0; r < t.rows(); ++r) {
-            for (std::int32_t c = 0; c < t.columns(); ++c) {
-                t.cell(r, c).colour = palette[(r + 3 * c) % 16];
-            }
-        }
-    }
-
-    Colour shownAt(std::int32_t r, std::int32_t c) const
-    {
-        const PixelCell& cell = tile.cell(r, c);
-        return surface.colourAt(cell.left + 1, cell.top + 1);
-    }
-
     platform::ScriptedPlatform::MessageBoxCall onlyBox() const
     {
         if (platform.messageBoxes.size() != 1) {
@@ -51,62 +30,50 @@ class Clipboard : public ::testing::Test, protected test::ExchangeFixture {
         return platform.messageBoxes.front();
     }
 
-    Tile tile;
+    // All sixteen entries.
+    const Picture picture = test::pictureOf(8, 8, [](auto r, auto c) { return (r + 3 * c) % 16; });
 };
 
 TEST_F(Clipboard, ScratchFilesLiveInTheTempFolderOfTheDataFolder)
 {
     EXPECT_EQ(scratchDirectory(platform), platform.systemDir + "/temp/");
     EXPECT_EQ(clipboardFilePath(platform), platform.systemDir + "/temp/Clipboard.BMP");
-    EXPECT_EQ(transferFilePath(platform), platform.systemDir + "/temp/Kernel.DAT");
 }
 
-TEST_F(Clipboard, CopyThenPasteKeepsTheTileAndEnablesPaste)
+TEST_F(Clipboard, CopyThenPasteKeepsThePictureAndEnablesPaste)
 {
-    const auto before = test::tileColours(tile);
     EXPECT_FALSE(pasteAvailable(platform));
-    ASSERT_TRUE(copyToClipboard(context, tile));
+    ASSERT_TRUE(copyToClipboard(context, picture));
     EXPECT_EQ(platform.clipboard, clipboardFilePath(platform));
     EXPECT_EQ(platform.cursors, (std::vector<Cursor>{Cursor::Wait, Cursor::Arrow}));
     EXPECT_EQ(test::readBytes(clipboardFilePath(platform)).size(), 246u);
     EXPECT_TRUE(pasteAvailable(platform));
 
-    ASSERT_TRUE(pasteFromClipboard(context, tile, 16));
-    EXPECT_EQ(test::tileColours(tile), before);
-    EXPECT_EQ(shownAt(7, 7), tile.cell(7, 7).colour);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
     EXPECT_TRUE(platform.messageBoxes.empty());
-}
-
-TEST_F(Clipboard, CutClearsAndDrawsTheTileAndPasteBringsItBack)
-{
-    const auto before = test::tileColours(tile);
-    ASSERT_TRUE(cutToClipboard(context, tile));
-    for (std::int32_t r = 0; r < 8; ++r) {
-        for (std::int32_t c = 0; c < 8; ++c) {
-            EXPECT_EQ(tile.cell(r, c).colour, palette[0]);
-            EXPECT_EQ(shownAt(r, c), palette[0]);
-        }
-    }
-    ASSERT_TRUE(pasteFromClipboard(context, tile, 16));
-    EXPECT_EQ(test::tileColours(tile), before);
-    EXPECT_EQ(shownAt(0, 1), before[1]);
 }
 
 TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 {
-    ASSERT_TRUE(copyToClipboard(context, tile));
-    Tile original;
-    original.build(8, 8, 0, 0, 1.0, 1, palette[0]);
-    paintAllSixteen(original);
-    ASSERT_TRUE(pasteFromClipboard(context, tile, 2));
+    ASSERT_TRUE(copyToClipboard(context, picture));
+    const std::optional<Picture> pasted = pasteFromClipboard(context, 8, 8, 2);
+    ASSERT_TRUE(pasted.has_value());
     for (std::int32_t r = 0; r < 8; ++r) {
         for (std::int32_t c = 0; c < 8; ++c) {
-            EXPECT_EQ(tile.cell(r, c).colour,
-                      nearestPaletteColour(palette, original.cell(r, c).colour, 2));
-            EXPECT_TRUE(tile.cell(r, c).colour == palette[0] ||
-                        tile.cell(r, c).colour == palette[1]);
+            const std::uint8_t index = pasted->at(r, c);
+            EXPECT_LT(index, 2);
+            EXPECT_EQ(palette[index], nearestPaletteColour(palette, palette[picture.at(r, c)], 2));
         }
     }
+}
+
+// The paste takes the shape asked for: a copy of 8 rows lands in the bottom of 12.
+TEST_F(Clipboard, APasteIntoATallerShapeAnchorsTheCopyAtTheBottomLeft)
+{
+    ASSERT_TRUE(copyToClipboard(context, picture));
+    EXPECT_EQ(pasteFromClipboard(context, 12, 8, 16), test::pictureOf(12, 8, [&](auto r, auto c) {
+                  return r < 4 ? 0 : picture.at(r - 4, c);
+              }));
 }
 
 TEST_F(Clipboard, PasteAvailabilityComparesTheTextExactly)
@@ -138,29 +105,21 @@ TEST_F(Clipboard, PasteAvailabilityComparesTheTextExactly)
 
 TEST_F(Clipboard, OtherTextOnTheClipboardGraysTheMenuItemButThePasteButtonStillWorks)
 {
-    const auto before = test::tileColours(tile);
-    ASSERT_TRUE(copyToClipboard(context, tile));
+    ASSERT_TRUE(copyToClipboard(context, picture));
     platform.clipboard = "text from another program";
     EXPECT_FALSE(pasteAvailable(platform));
-    tile.clear(context.target(), palette);
-    ASSERT_TRUE(pasteFromClipboard(context, tile, 16));
-    EXPECT_EQ(test::tileColours(tile), before);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
 }
 
 TEST_F(Clipboard, ACopyInOneInstanceIsPastedInAnother)
 {
-    const auto before = test::tileColours(tile);
-    ASSERT_TRUE(copyToClipboard(context, tile));
+    ASSERT_TRUE(copyToClipboard(context, picture));
     platform::ScriptedPlatform other;
     other.systemDir = platform.systemDir;
     other.clipboard = platform.clipboard; // the desktop clipboard is shared
     EXPECT_TRUE(pasteAvailable(other));
-    platform::Surface otherSurface(300, 300, platform::dialogBackground);
-    ExchangeContext otherContext{other, palette, 7, otherSurface};
-    Tile otherTile;
-    otherTile.build(8, 8, 10, 10, 1.07, 15, palette[0]);
-    ASSERT_TRUE(pasteFromClipboard(otherContext, otherTile, 16));
-    EXPECT_EQ(test::tileColours(otherTile), before);
+    ExchangeContext otherContext{other, palette, 7};
+    EXPECT_EQ(pasteFromClipboard(otherContext, 8, 8, 16), picture);
 }
 
 // A clipboard that does not take the text is not a lack of memory: each failure says what it is.
@@ -188,8 +147,8 @@ TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        ExchangeContext failing{c.platform, palette, 42, surface};
-        EXPECT_FALSE(copyToClipboard(failing, tile));
+        ExchangeContext failing{c.platform, palette, 42};
+        EXPECT_FALSE(copyToClipboard(failing, picture));
         ASSERT_EQ(c.platform.messageBoxes.size(), 1u);
         const auto& box = c.platform.messageBoxes[0];
         EXPECT_EQ(box.text, c.text);
@@ -204,26 +163,21 @@ TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
 }
 
 // Paste before anything was copied used to paint the tile from bytes nobody had set.
-TEST_F(Clipboard, PasteBeforeAnyCopyKeepsTheTileAndSaysSo)
+TEST_F(Clipboard, PasteBeforeAnyCopyGivesNothingAndSaysSo)
 {
-    const auto before = test::tileColours(tile);
-    EXPECT_FALSE(pasteFromClipboard(context, tile, 16));
-    EXPECT_EQ(test::tileColours(tile), before);
+    EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
     const auto box = onlyBox();
     EXPECT_EQ(box.caption, "Paste error:");
     EXPECT_EQ(box.text, "Nothing has been copied yet.");
     EXPECT_EQ(box.icon, MessageIcon::Error);
     EXPECT_EQ(box.owner, 42);
-    EXPECT_EQ(shownAt(0, 0), platform::dialogBackground);
 }
 
-TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndTheTileStays)
+TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndGivesNothing)
 {
-    ASSERT_TRUE(copyToClipboard(context, tile));
+    ASSERT_TRUE(copyToClipboard(context, picture));
     test::writeBytes(clipboardFilePath(platform), {'B', 'M', 0});
-    tile.cell(0, 0).colour = palette[9];
-    EXPECT_FALSE(pasteFromClipboard(context, tile, 16));
-    EXPECT_EQ(tile.cell(0, 0).colour, palette[9]);
+    EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
     EXPECT_EQ(onlyBox().caption, "Paste error:");
     EXPECT_EQ(onlyBox().text, "The file is too short to be a bitmap.");
 }
@@ -231,7 +185,7 @@ TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndTheTileStays)
 TEST_F(Clipboard, TheScratchFolderIsCreatedForThisUserOnly)
 {
     ASSERT_FALSE(test::pathExists(platform.systemDir));
-    ASSERT_TRUE(copyToClipboard(context, tile));
+    ASSERT_TRUE(copyToClipboard(context, picture));
     for (const std::string& folder : {platform.systemDir, platform.systemDir + "/temp"}) {
         struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
@@ -275,83 +229,15 @@ TEST_F(Clipboard, AScratchFolderThatIsNotPrivateIsRefused)
         platform.messageBoxes.clear();
         platform.clipboard.reset();
         EXPECT_FALSE(prepareScratchDirectory(platform));
-        EXPECT_FALSE(copyToClipboard(context, tile));
+        EXPECT_FALSE(copyToClipboard(context, picture));
         EXPECT_EQ(onlyBox().caption, "Copy error:");
         EXPECT_FALSE(platform.clipboard.has_value());
         EXPECT_FALSE(test::pathExists(elsewhere + "/Clipboard.BMP"));
 
         platform.messageBoxes.clear();
-        const auto before = test::tileColours(tile);
-        EXPECT_FALSE(pasteFromClipboard(context, tile, 16));
+        EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
         EXPECT_EQ(onlyBox().caption, "Paste error:");
-        EXPECT_EQ(test::tileColours(tile), before);
-
-        Tile destination;
-        destination.build(8, 8, 0, 0, 1.0, 1, palette[4]);
-        EXPECT_FALSE(transferTile(context, tile, destination, 16));
-        EXPECT_FALSE(test::pathExists(elsewhere + "/Kernel.DAT"));
-        for (const Colour colour : test::tileColours(destination)) {
-            EXPECT_EQ(colour, palette[4]);
-        }
     }
-}
-
-// Cut must not clear the tile when the copy did not happen: the picture would be lost.
-TEST_F(Clipboard, ACutThatCannotCopyKeepsTheTile)
-{
-    test::TempDir data;
-    platform.systemDir = data.path();
-    test::writeBytes(data.file("temp"), {1});
-    const auto before = test::tileColours(tile);
-    EXPECT_FALSE(cutToClipboard(context, tile));
-    EXPECT_EQ(test::tileColours(tile), before);
-}
-
-TEST_F(Clipboard, TransferGivesTheDestinationTheSourcesPictureAnchoredBottomLeft)
-{
-    Tile tall;
-    tall.build(12, 8, 0, 0, 1.0, 3, palette[6]);
-    ASSERT_TRUE(transferTile(context, tile, tall, 16));
-    for (std::int32_t r = 0; r < 12; ++r) {
-        for (std::int32_t c = 0; c < 8; ++c) {
-            EXPECT_EQ(tall.cell(r, c).colour, r < 4 ? palette[0] : tile.cell(r - 4, c).colour);
-        }
-    }
-    // The destination keeps its own shape and place.
-    EXPECT_EQ(tall.rows(), 12);
-    EXPECT_EQ(tall.cellSize, 3);
-    EXPECT_TRUE(test::pathExists(transferFilePath(platform)));
-}
-
-// When the transfer file cannot be written, the older transfer file must not be read instead.
-TEST_F(Clipboard, ATransferWhoseSaveFailsLeavesTheDestinationAlone)
-{
-    Tile stale;
-    stale.build(8, 8, 0, 0, 1.0, 1, palette[12]);
-    ASSERT_TRUE(saveToScratch(context, stale));
-
-    Tile destination;
-    destination.build(8, 8, 0, 0, 1.0, 1, palette[4]);
-    {
-        const test::FileSizeLimit limit(100); // the new transfer file stops half-way
-        EXPECT_FALSE(transferTile(context, tile, destination, 16));
-    }
-    for (const Colour colour : test::tileColours(destination)) {
-        EXPECT_EQ(colour, palette[4]);
-    }
-    // The older transfer file is whole and untouched.
-    EXPECT_EQ(test::readBytes(transferFilePath(platform)).size(), 246u);
-}
-
-TEST_F(Clipboard, ALoadWithoutATransferFileLeavesTheTileAlone)
-{
-    Tile destination;
-    destination.build(8, 8, 0, 0, 1.0, 1, palette[4]);
-    EXPECT_FALSE(loadFromScratch(context, destination, 16));
-    for (const Colour colour : test::tileColours(destination)) {
-        EXPECT_EQ(colour, palette[4]);
-    }
-    EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
 } // namespace

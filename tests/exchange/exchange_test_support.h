@@ -4,7 +4,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "support/test_support.h"
 #include "tiles/palette.h"
-#include "tiles/tile.h"
+#include "tiles/picture.h"
 
 #include <csignal>
 #include <cstdint>
@@ -30,27 +30,17 @@ inline Palette defaultPalette()
     return palette;
 }
 
-// A tile with one-pixel cells at the origin, every cell painted by `colourOf(row, column)`.
-inline void buildTile(Tile& tile, std::int32_t rows, std::int32_t columns,
-                      const std::function<Colour(std::int32_t, std::int32_t)>& colourOf)
+// A rows x columns picture whose pixel (r, c) is indexOf(r, c).
+inline Picture pictureOf(std::int32_t rows, std::int32_t columns,
+                         const std::function<int(std::int32_t, std::int32_t)>& indexOf)
 {
-    tile.build(rows, columns, 0, 0, 1.0, 1, 0x00010000);
+    Picture picture(rows, columns);
     for (std::int32_t r = 0; r < rows; ++r) {
         for (std::int32_t c = 0; c < columns; ++c) {
-            tile.cell(r, c).colour = colourOf(r, c);
+            picture.set(r, c, static_cast<std::uint8_t>(indexOf(r, c)));
         }
     }
-}
-
-inline std::vector<Colour> tileColours(const Tile& tile)
-{
-    std::vector<Colour> colours;
-    for (std::int32_t r = 0; r < tile.rows(); ++r) {
-        for (std::int32_t c = 0; c < tile.columns(); ++c) {
-            colours.push_back(tile.cell(r, c).colour);
-        }
-    }
-    return colours;
+    return picture;
 }
 
 inline void put32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t value)
@@ -108,16 +98,15 @@ class FileSizeLimit {
     void (*previousHandler_)(int) = nullptr;
 };
 
-// A context over a scripted platform with a surface large enough for an editor tile. Each
-// fixture has its own data folder (not yet created) so scratch files never meet across tests.
+// A context over a scripted platform. Each fixture has its own data folder (not yet created) so
+// scratch files never meet across tests.
 struct ExchangeFixture {
     ExchangeFixture() { platform.systemDir = home.file("data/tessarine"); }
 
     TempDir home;
     platform::ScriptedPlatform platform;
     Palette palette = defaultPalette();
-    platform::Surface surface{300, 300, platform::dialogBackground};
-    ExchangeContext context{platform, palette, 42, surface};
+    ExchangeContext context{platform, palette, 42};
 };
 
 } // namespace tess::test

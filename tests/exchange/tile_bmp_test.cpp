@@ -9,14 +9,14 @@
 namespace tess {
 namespace {
 
-using test::buildTile;
+using test::pictureOf;
 using test::TempDir;
-using test::tileColours;
 
 class TileBmp : public ::testing::Test {
   protected:
-    // Palette entries 0..15 spread over a tile so every cell's colour tells where it came from.
-    Colour entryAt(std::int32_t r, std::int32_t c) const { return palette[(r * 3 + c) % 16]; }
+    // Palette entries 0..15 spread over a picture so every pixel's index tells where it came
+    // from.
+    static int entryAt(std::int32_t r, std::int32_t c) { return (r * 3 + c) % 16; }
 
     std::string path(const std::string& name) const { return dir.file(name); }
     std::string log() const { return dir.file("errorlog.txt"); }
@@ -34,43 +34,49 @@ class TileBmp : public ::testing::Test {
         ASSERT_TRUE(writeBmp(image, path(name)));
     }
 
+    // The picture of a file, rows x columns in `colourCount` colours; empty when refused.
+    Picture imported(const std::string& name, std::int32_t rows, std::int32_t columns,
+                     int colourCount = 16) const
+    {
+        const std::optional<Picture> picture =
+            importBmp(name, rows, columns, colourCount, palette, log());
+        EXPECT_TRUE(picture.has_value()) << name;
+        return picture.value_or(Picture());
+    }
+
     TempDir dir;
     Palette palette = test::defaultPalette();
-    Colour nearestBlack = 0x00010000; // palette entry 0
+    static constexpr int nearestBlack = 0; // palette entry 0, (0, 0, 1)
 };
 
-TEST_F(TileBmp, ExportWritesTheTileUpright)
+TEST_F(TileBmp, ExportWritesThePictureUpright)
 {
-    Tile tile;
-    buildTile(tile, 8, 8, [&](auto r, auto c) { return entryAt(r, c); });
-    tile.cell(7, 0).colour = 0x000000FF; // bottom-left: pure red
-    ASSERT_TRUE(exportBmp(tile, path("t.bmp")));
+    // Index 16 is a pure red appended past the default sixteen.
+    palette.append(0x000000FF);
+    Picture picture = pictureOf(8, 8, entryAt);
+    picture.set(7, 0, 16); // bottom-left
+    picture.set(7, 1, 40); // an index the palette has no entry for is written black
+    ASSERT_TRUE(exportBmp(picture, palette, path("t.bmp")));
     const auto bytes = test::readBytes(path("t.bmp"));
     ASSERT_EQ(bytes.size(), 246u);
-    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 54, bytes.begin() + 57),
-              (std::vector<std::uint8_t>{0, 0, 255}));
-    // The last pixel is the top-right cell.
-    const Colour topRight = tile.cell(0, 7).colour;
+    EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin() + 54, bytes.begin() + 60),
+              (std::vector<std::uint8_t>{0, 0, 255, 0, 0, 0}));
+    // The last pixel is the top-right one.
+    const Colour topRight = palette[picture.at(0, 7)];
     EXPECT_EQ(bytes[243], blueOf(topRight));
     EXPECT_EQ(bytes[244], greenOf(topRight));
     EXPECT_EQ(bytes[245], redOf(topRight));
 
-    Tile tall;
-    buildTile(tall, 12, 8, [&](auto r, auto c) { return entryAt(r, c); });
-    ASSERT_TRUE(exportBmp(tall, path("tall.bmp")));
+    ASSERT_TRUE(exportBmp(pictureOf(12, 8, entryAt), palette, path("tall.bmp")));
     EXPECT_EQ(test::readBytes(path("tall.bmp")).size(), 342u);
 }
 
-TEST_F(TileBmp, ExportThenImportReproducesTheTile)
+TEST_F(TileBmp, ExportThenImportReproducesThePicture)
 {
     for (const int rows : {8, 12}) {
-        Tile source;
-        buildTile(source, rows, 8, [&](auto r, auto c) { return entryAt(r, c); });
-        ASSERT_TRUE(exportBmp(source, path("t.bmp")));
-        Tile target;
-        buildTile(target, rows, 8, [](auto, auto) { return Colour{0x00FFFFFF}; });
-        ASSERT_TRUE(importBmp(target, path("t.bmp"), 16, palette, log()));
-        EXPECT_EQ(tileColours(target), tileColours(source)) << rows << " rows";
+        const Picture source = pictureOf(rows, 8, entryAt);
+        ASSERT_TRUE(exportBmp(source, palette, path("t.bmp")));
+        EXPECT_EQ(imported(path("t.bmp"), rows, 8), source) << rows << " rows";
     }
 }
 
@@ -78,27 +84,19 @@ TEST_F(TileBmp, ALargerPictureGivesItsBottomLeftPart)
 {
     // 16 x 16: pixel (x, y) is entry (x + y) % 16; the tile takes x < 8, y < 8.
     writePicture("big.bmp", 16, 16, [&](auto x, auto y) { return palette[(x + y) % 16]; });
-    Tile tile;
-    buildTile(tile, 8, 8, [](auto, auto) { return Colour{0}; });
-    ASSERT_TRUE(importBmp(tile, path("big.bmp"), 16, palette, log()));
-    for (std::int32_t r = 0; r < 8; ++r) {
-        for (std::int32_t c = 0; c < 8; ++c) {
-            EXPECT_EQ(tile.cell(r, c).colour, palette[(c + (7 - r)) % 16]) << r << "," << c;
-        }
-    }
+    EXPECT_EQ(imported(path("big.bmp"), 8, 8),
+              pictureOf(8, 8, [](auto r, auto c) { return (c + (7 - r)) % 16; }));
 }
 
 TEST_F(TileBmp, ASmallerPictureFillsTheBottomLeftAndTheRestIsNearestToBlack)
 {
     writePicture("small.bmp", 4, 4, [&](auto, auto) { return palette[1]; });
-    Tile tile;
-    buildTile(tile, 8, 8, [&](auto, auto) { return palette[5]; });
-    ASSERT_TRUE(importBmp(tile, path("small.bmp"), 16, palette, log()));
+    const Picture picture = imported(path("small.bmp"), 8, 8);
     int fromPicture = 0;
     for (std::int32_t r = 0; r < 8; ++r) {
         for (std::int32_t c = 0; c < 8; ++c) {
             const bool inPicture = r >= 4 && c < 4;
-            EXPECT_EQ(tile.cell(r, c).colour, inPicture ? palette[1] : nearestBlack);
+            EXPECT_EQ(picture.at(r, c), inPicture ? 1 : nearestBlack);
             fromPicture += inPicture ? 1 : 0;
         }
     }
@@ -107,16 +105,13 @@ TEST_F(TileBmp, ASmallerPictureFillsTheBottomLeftAndTheRestIsNearestToBlack)
 
 TEST_F(TileBmp, AnEightByEightPictureLandsInTheBottomRowsOfAnEightByTwelveTile)
 {
-    Tile source;
-    buildTile(source, 8, 8, [&](auto r, auto c) { return entryAt(r, c); });
-    ASSERT_TRUE(exportBmp(source, path("t.bmp")));
-    Tile tall;
-    buildTile(tall, 12, 8, [&](auto, auto) { return palette[9]; });
-    ASSERT_TRUE(importBmp(tall, path("t.bmp"), 16, palette, log()));
+    const Picture source = pictureOf(8, 8, entryAt);
+    ASSERT_TRUE(exportBmp(source, palette, path("t.bmp")));
+    const Picture tall = imported(path("t.bmp"), 12, 8);
     for (std::int32_t r = 0; r < 12; ++r) {
         for (std::int32_t c = 0; c < 8; ++c) {
-            const Colour expected = r < 4 ? nearestBlack : source.cell(r - 4, c).colour;
-            EXPECT_EQ(tall.cell(r, c).colour, expected) << r << "," << c;
+            const int expected = r < 4 ? nearestBlack : source.at(r - 4, c);
+            EXPECT_EQ(tall.at(r, c), expected) << r << "," << c;
         }
     }
 }
@@ -128,40 +123,41 @@ TEST_F(TileBmp, ColoursAreReducedToTheNearestOfTheFormatsEntries)
     struct Case {
         Colour pixel;
         int colourCount;
-        Colour expected;
+        int expected;
     };
     const Case cases[] = {
-        {rgb(128, 128, 127), 2, palette[0]}, {rgb(128, 128, 128), 2, palette[1]},
-        {rgb(127, 127, 127), 2, palette[0]}, {rgb(128, 128, 128), 4, palette[2]},
-        {rgb(255, 0, 0), 2, palette[0]},     {rgb(255, 0, 0), 16, palette[5]},
-        {rgb(0, 0, 255), 8, palette[0]},     {rgb(0, 0, 255), 16, palette[13]},
+        {rgb(128, 128, 127), 2, 0}, {rgb(128, 128, 128), 2, 1}, {rgb(127, 127, 127), 2, 0},
+        {rgb(128, 128, 128), 4, 2}, {rgb(255, 0, 0), 2, 0},     {rgb(255, 0, 0), 16, 5},
+        {rgb(0, 0, 255), 8, 0},     {rgb(0, 0, 255), 16, 13},
     };
     for (const Case& c : cases) {
         writePicture("p.bmp", 8, 8, [&](auto, auto) { return c.pixel; });
-        Tile tile;
-        buildTile(tile, 8, 8, [](auto, auto) { return Colour{0x123456}; });
-        ASSERT_TRUE(importBmp(tile, path("p.bmp"), c.colourCount, palette, log()));
-        EXPECT_EQ(tile.cell(3, 3).colour, c.expected)
+        EXPECT_EQ(imported(path("p.bmp"), 8, 8, c.colourCount).at(3, 3), c.expected)
             << std::hex << c.pixel << " with " << std::dec << c.colourCount << " colours";
     }
+}
+
+// Where the palette repeats a colour, a pixel of that colour takes the first entry of it.
+TEST_F(TileBmp, ARepeatedPaletteColourImportsAsItsFirstEntry)
+{
+    palette[6] = palette[1];
+    ASSERT_TRUE(exportBmp(Picture(8, 8, 6), palette, path("t.bmp")));
+    EXPECT_EQ(imported(path("t.bmp"), 8, 8), Picture(8, 8, 1));
 }
 
 TEST_F(TileBmp, AnImportFromAnotherToolsFileKeepsItsOrientation)
 {
     // ImageMagick's 3 x 2 file: top row red, green, blue over three dark greys.
-    Tile tile;
-    buildTile(tile, 2, 3, [](auto, auto) { return Colour{0x123456}; });
-    ASSERT_TRUE(importBmp(tile, test::exchangeFixture("standard", "magick_3x2_v5.bmp"), 16, palette,
-                          log()));
-    EXPECT_EQ(tile.cell(0, 0).colour, palette[5]);  // red
-    EXPECT_EQ(tile.cell(0, 1).colour, palette[11]); // green
-    EXPECT_EQ(tile.cell(0, 2).colour, palette[13]); // blue
-    EXPECT_EQ(tile.cell(1, 0).colour, palette[0]);
+    const Picture picture = imported(test::exchangeFixture("standard", "magick_3x2_v5.bmp"), 2, 3);
+    EXPECT_EQ(picture.at(0, 0), 5);  // red
+    EXPECT_EQ(picture.at(0, 1), 11); // green
+    EXPECT_EQ(picture.at(0, 2), 13); // blue
+    EXPECT_EQ(picture.at(1, 0), 0);
 }
 
-// A rejected or unreadable file used to paint the tile black (or from unset bytes); now the
-// tile keeps its picture and the caller learns why.
-TEST_F(TileBmp, ARejectedOrMissingFileLeavesTheTileAsItWas)
+// A rejected or unreadable file used to paint the tile black (or from unset bytes); now nothing
+// comes back and the caller learns why.
+TEST_F(TileBmp, ARejectedOrMissingFileGivesNoPicture)
 {
     struct Case {
         std::string path;
@@ -175,13 +171,9 @@ TEST_F(TileBmp, ARejectedOrMissingFileLeavesTheTileAsItWas)
         {path("missing.bmp"), BmpReadStatus::CannotOpen},
     };
     for (const Case& c : cases) {
-        Tile tile;
-        buildTile(tile, 8, 8, [&](auto r, auto col) { return entryAt(r, col); });
-        const auto before = tileColours(tile);
         BmpReadStatus status = BmpReadStatus::Ok;
-        EXPECT_FALSE(importBmp(tile, c.path, 16, palette, log(), &status)) << c.path;
+        EXPECT_FALSE(importBmp(c.path, 8, 8, 16, palette, log(), &status).has_value()) << c.path;
         EXPECT_EQ(status, c.status) << c.path;
-        EXPECT_EQ(tileColours(tile), before) << c.path;
     }
     // The depth rejection still leaves its header dump.
     EXPECT_NE(test::readText(log()).find("Bits per pixel: 8\n"), std::string::npos);
@@ -189,9 +181,7 @@ TEST_F(TileBmp, ARejectedOrMissingFileLeavesTheTileAsItWas)
 
 TEST_F(TileBmp, ExportToAPathThatCannotBeWrittenLeavesNothing)
 {
-    Tile tile;
-    buildTile(tile, 8, 8, [&](auto r, auto c) { return entryAt(r, c); });
-    EXPECT_FALSE(exportBmp(tile, path("no/such/folder/t.bmp")));
+    EXPECT_FALSE(exportBmp(pictureOf(8, 8, entryAt), palette, path("no/such/folder/t.bmp")));
     EXPECT_FALSE(test::pathExists(path("no")));
 }
 

@@ -12,7 +12,7 @@ class PalettePanelTest : public ::testing::Test {
   protected:
     PalettePanelTest() { fillDefaultPalette(palette); }
 
-    DrawTarget target() { return {platform, surface}; }
+    DrawTarget target() { return {platform, surface, palette}; }
 
     platform::ScriptedPlatform platform;
     platform::Surface surface{600, 420, platform::dialogBackground};
@@ -63,13 +63,13 @@ TEST_F(PalettePanelTest, PlacesSwatchesInTwoColumnsAndTheColourCellsBelow)
 TEST_F(PalettePanelTest, FullDrawPutsTheLeftCellOverTheSharedQuarter)
 {
     PalettePanel panel(497, 7, 15, 2, palette);
-    panel.setRightColour(target(), palette[5]);
-    panel.setLeftColour(target(), palette[9]);
+    panel.showRightIndex(target(), 5);
+    panel.showLeftIndex(target(), 9);
     // The quarter both cells cover: x 512..526, y 59..73.
     EXPECT_EQ(surface.colourAt(520, 65), palette[9]);
 
     // Setting the right colour redraws only that cell, which then covers the quarter.
-    panel.setRightColour(target(), palette[11]);
+    panel.showRightIndex(target(), 11);
     EXPECT_EQ(surface.colourAt(520, 65), palette[11]);
     EXPECT_EQ(surface.colourAt(500, 50), palette[9]) << "the rest of the left cell stays";
 
@@ -79,6 +79,16 @@ TEST_F(PalettePanelTest, FullDrawPutsTheLeftCellOverTheSharedQuarter)
     EXPECT_EQ(surface.colourAt(497, 7), palette[0]);
     EXPECT_EQ(surface.colourAt(541, 21), palette[1]);
     EXPECT_EQ(surface.colourAt(512, 7), platform::dialogBackground) << "gap between the columns";
+
+    // The colour cells show the colour of the draw's palette; an index it has no entry for is
+    // black.
+    palette[9] = 0x00123456;
+    panel.showLeftIndex(target(), 9);
+    EXPECT_EQ(panel.leftColourCell().colour, 0x00123456u);
+    EXPECT_EQ(surface.colourAt(500, 50), 0x00123456u);
+    panel.showRightIndex(target(), 16);
+    EXPECT_EQ(panel.rightColourCell().colour, 0u);
+    EXPECT_EQ(surface.colourAt(540, 85), 0u);
 }
 
 TEST_F(PalettePanelTest, SwatchHitTestIsInclusiveAndNeverHitsTheColourCells)
@@ -87,15 +97,14 @@ TEST_F(PalettePanelTest, SwatchHitTestIsInclusiveAndNeverHitsTheColourCells)
     struct Case {
         int x;
         int y;
-        Colour expected;
+        int expected; // the swatch's palette index, -1 for none
     };
     const Case cases[] = {
-        {497, 7, palette[0]}, {512, 22, palette[0]}, // both corners, bounds inclusive
-        {513, 7, 0},          {527, 29, palette[9]}, {542, 179, palette[15]},
-        {505, 25, 0},  // between rows
-        {500, 210, 0}, // the left-colour cell
-        {530, 240, 0}, // the right-colour cell
-        {400, 100, 0},
+        {497, 7, 0},    {512, 22, 0}, // both corners, bounds inclusive
+        {513, 7, -1},   {527, 29, 9}, {542, 179, 15}, {497, 164, 7}, {505, 25, -1}, // between rows
+        {500, 210, -1}, // the left-colour cell
+        {530, 240, -1}, // the right-colour cell
+        {400, 100, -1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(panel.swatchAt(c.x, c.y), c.expected) << c.x << "," << c.y;

@@ -1,10 +1,10 @@
 #include "tile_fixtures.h"
 
+#include "tiles/cell_rows.h"
 #include "tiles/tile.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,56 +40,54 @@ struct Layout {
     std::int32_t rows, columns, x0, y0;
     double spacing;
     std::int32_t cellSize;
-    std::function<void(Tile&)> change; // edits made after build
 };
 
 TEST(TileDrawEquivalence, EveryLayoutDrawsTheSamePixelsAsItsCellsOneByOne)
 {
-    const auto none = [](Tile&) {};
     const std::vector<Layout> layouts = {
-        {"view tile 8x8", 8, 8, 7, 7, 1.04, 3, none},
-        {"view tile 8x12", 12, 8, 7, 7, 1.0, 3, none},
-        {"odd column count", 8, 7, 10, 10, 1.0, 3, none},
-        {"single column", 5, 1, 10, 10, 1.0, 3, none},
-        {"cut by the left edge", 8, 8, -5, 7, 1.04, 3, none},
-        {"cut by the right edge", 8, 8, surfaceWidth - 10, 7, 1.04, 3, none},
-        {"cut by the top edge", 8, 8, 7, -4, 1.04, 3, none},
-        {"cut by the bottom edge", 12, 8, 7, surfaceHeight - 20, 1.0, 3, none},
-        {"wholly off the surface", 8, 8, surfaceWidth + 5, surfaceHeight + 5, 1.0, 3, none},
-        {"editor tile with gaps", 8, 8, 0, 0, 1.07, 10, none},
-        {"overlapping cells", 8, 8, 20, 20, 0.8, 3, none},
-        {"wider touching cells", 8, 8, 3, 3, 1.0, 4, none},
-        {"one cell moved", 8, 8, 7, 7, 1.04, 3,
-         [](Tile& t) {
-             t.cell(3, 4).rect = Rect{40, 40, 43, 43};
-         }},
-        {"one cell taller", 8, 8, 7, 7, 1.04, 3, [](Tile& t) { t.cell(7, 3).rect.bottom += 2; }},
-        {"one cell lower", 8, 8, 7, 7, 1.04, 3, [](Tile& t) { t.cell(7, 5).rect.top += 1; }},
-        {"one cell inverted", 8, 8, 7, 7, 1.04, 3,
-         [](Tile& t) {
-             t.cell(5, 2).rect = Rect{30, 30, 25, 25};
-         }},
-        {"last cell narrower", 8, 8, 7, 7, 1.0, 3, [](Tile& t) { t.cell(0, 7).rect.right -= 1; }},
+        {"view tile 8x8", 8, 8, 7, 7, 1.04, 3},
+        {"view tile 8x12", 12, 8, 7, 7, 1.0, 3},
+        {"odd column count", 8, 7, 10, 10, 1.0, 3},
+        {"single column", 5, 1, 10, 10, 1.0, 3},
+        {"cut by the left edge", 8, 8, -5, 7, 1.04, 3},
+        {"cut by the right edge", 8, 8, surfaceWidth - 10, 7, 1.04, 3},
+        {"cut by the top edge", 8, 8, 7, -4, 1.04, 3},
+        {"cut by the bottom edge", 12, 8, 7, surfaceHeight - 20, 1.0, 3},
+        {"wholly off the surface", 8, 8, surfaceWidth + 5, surfaceHeight + 5, 1.0, 3},
+        {"editor tile with gaps", 8, 8, 0, 0, 1.07, 10},
+        {"overlapping cells", 8, 8, 20, 20, 0.8, 3},
+        {"wider touching cells", 8, 8, 3, 3, 1.0, 4},
+        {"inverted cells", 8, 8, 60, 60, 1.0, -3},
     };
+    // 200 colours: indices 200 and up have no entry and draw black on both paths.
+    Palette palette;
+    for (std::uint32_t i = 0; i < 200; ++i) {
+        palette.append(static_cast<Colour>(0x00200000u + i * 0x00010307u));
+    }
     std::mt19937 random(99);
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.name);
         Tile tile;
         tile.build(layout.rows, layout.columns, layout.x0, layout.y0, layout.spacing,
-                   layout.cellSize, 0);
-        for (PixelCell& cell : tile.cells->cells()) {
-            cell.colour = static_cast<Colour>(random() & 0x00FFFFFF);
-        }
-        layout.change(tile);
+                   layout.cellSize);
+        ASSERT_TRUE(tile.setPicture(test::pictureOf(layout.rows, layout.columns,
+                                                    [&](auto, auto) { return random() & 0xFF; })));
 
         test::DrawFixture expected;
+        expected.palette = palette;
         expected.surface.resize(surfaceWidth, surfaceHeight, 0);
         paintPattern(expected.surface);
-        for (const PixelCell& cell : tile.cells->cells()) {
-            cell.draw(expected.target());
+        for (std::int32_t r = 0; r < tile.rows(); ++r) {
+            for (std::int32_t c = 0; c < tile.columns(); ++c) {
+                PixelCell cell;
+                cell.rect = tile.cell(r, c).rect;
+                cell.colour = expected.target().colourOf(tile.index(r, c));
+                cell.draw(expected.target());
+            }
         }
 
         test::DrawFixture actual;
+        actual.palette = palette;
         actual.surface.resize(surfaceWidth, surfaceHeight, 0);
         paintPattern(actual.surface);
         tile.draw(actual.target());
@@ -99,18 +97,57 @@ TEST(TileDrawEquivalence, EveryLayoutDrawsTheSamePixelsAsItsCellsOneByOne)
     }
 }
 
-TEST(TileDrawEquivalence, ARowThatStopsFittingHalfwayIsStillDrawnInCellOrder)
+// Only rows of touching 3-pixel cells along one top and bottom take the straight path; any other
+// row, even one whose first cells fit (a later cell lying back over an earlier one), is drawn
+// cell by cell in order, as the overlapping layout above shows.
+TEST(TileDrawEquivalence, OnlyRowsOfTouchingThreePixelCellsCountAsViewRows)
 {
-    // Cells 0..5 of row 0 fit the fast layout, cell 6 overlaps cell 2: the later cell must win.
+    struct Case {
+        const char* name;
+        void (*change)(std::vector<CellBounds>&);
+        bool viewRow;
+    };
+    const Case cases[] = {
+        {"as built", [](std::vector<CellBounds>&) {}, true},
+        {"one cell moved",
+         [](std::vector<CellBounds>& row) {
+             row[4].rect = Rect{40, 40, 43, 43};
+         },
+         false},
+        {"one cell taller", [](std::vector<CellBounds>& row) { row[3].rect.bottom += 2; }, false},
+        {"one cell lower", [](std::vector<CellBounds>& row) { row[5].rect.top += 1; }, false},
+        {"one cell inverted",
+         [](std::vector<CellBounds>& row) {
+             row[2].rect = Rect{30, 30, 25, 25};
+         },
+         false},
+        {"first cell inverted", [](std::vector<CellBounds>& row) { row[0].rect.bottom = 0; },
+         false},
+        {"last cell narrower", [](std::vector<CellBounds>& row) { row[7].rect.right -= 1; }, false},
+        {"a later cell overlaps an earlier one",
+         [](std::vector<CellBounds>& row) {
+             row[6].rect = Rect{13, 7, 16, 10};
+         },
+         false},
+    };
     Tile tile;
-    tile.build(1, 8, 0, 0, 1.0, 3, 0x000000FF);
-    tile.cell(0, 6).rect = Rect{6, 0, 9, 3};
-    tile.cell(0, 6).colour = 0x0000FF00;
-    test::DrawFixture f;
-    tile.draw(f.target());
-    EXPECT_EQ(f.surface.colourAt(6, 0), 0x0000FF00u);
-    EXPECT_EQ(f.surface.colourAt(5, 0), 0x000000FFu);
-    EXPECT_EQ(f.rectangleFailures(), 0);
+    tile.build(8, 8, 7, 7, 1.04, 3);
+    for (const Case& c : cases) {
+        std::vector<CellBounds> row(&tile.cell(0, 0), &tile.cell(0, 0) + 8);
+        c.change(row);
+        EXPECT_EQ(isViewCellRow(row.data(), 8), c.viewRow) << c.name;
+    }
+    EXPECT_FALSE(isViewCellRow(&tile.cell(0, 0), 0));
+
+    // What build lays out: the view's tiles are view rows, the editor's spaced cells are not.
+    Tile editor;
+    editor.build(8, 8, 0, 0, 1.07, 15);
+    EXPECT_FALSE(isViewCellRow(&editor.cell(0, 0), 8));
+    Tile tall;
+    tall.build(12, 8, 7, 7, 1.0, 3);
+    for (std::int32_t r = 0; r < 12; ++r) {
+        EXPECT_TRUE(isViewCellRow(&tall.cell(r, 0), 8)) << r;
+    }
 }
 
 } // namespace

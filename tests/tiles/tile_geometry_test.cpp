@@ -89,7 +89,7 @@ TEST(TileBuild, LaysOutCellsAtTruncatedSpacedPositions)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Tile tile;
-        tile.build(c.rows, c.columns, c.x0, c.y0, c.spacing, c.cellSize, 0x00808080);
+        tile.build(c.rows, c.columns, c.x0, c.y0, c.spacing, c.cellSize);
         ASSERT_EQ(tile.rows(), c.rows);
         ASSERT_EQ(tile.columns(), c.columns);
         EXPECT_EQ(columnLefts(tile), c.lefts);
@@ -101,12 +101,12 @@ TEST(TileBuild, LaysOutCellsAtTruncatedSpacedPositions)
         EXPECT_EQ(tile.height(), c.bottom - c.y0);
         EXPECT_EQ(tile.cellSize, c.cellSize);
         EXPECT_DOUBLE_EQ(tile.spacing, c.spacing);
-        EXPECT_EQ(tile.fillColour, 0x00808080u);
-        // Every cell: colour, its own row top / column left, and bounds that match its rect.
+        // A fresh tile's picture is all index 0.
+        EXPECT_EQ(tile.picture(), Picture(c.rows, c.columns, 0));
+        // Every cell: its own row top / column left, and bounds that match its rect.
         for (std::int32_t r = 0; r < c.rows; ++r) {
             for (std::int32_t col = 0; col < c.columns; ++col) {
-                const PixelCell& cell = tile.cell(r, col);
-                EXPECT_EQ(cell.colour, 0x00808080u);
+                const CellBounds& cell = tile.cell(r, col);
                 EXPECT_EQ(cell.left, c.lefts[static_cast<std::size_t>(col)]);
                 EXPECT_EQ(cell.top, tile.cell(r, 0).top);
                 EXPECT_EQ(cell.right, cell.left + c.cellSize);
@@ -120,7 +120,7 @@ TEST(TileBuild, LaysOutCellsAtTruncatedSpacedPositions)
 TEST(TileBuild, RowTopsFollowTheSameRuleAsColumnLefts)
 {
     Tile tile;
-    tile.build(12, 8, 7, 7, 1.04, 3, 0);
+    tile.build(12, 8, 7, 7, 1.04, 3);
     EXPECT_EQ(rowTops(tile),
               (std::vector<std::int32_t>{7, 10, 13, 16, 19, 22, 25, 28, 31, 35, 38, 41}));
 }
@@ -129,26 +129,35 @@ TEST(TileBuild, RebuildReplacesTheGridAndDestroyReleasesIt)
 {
     Tile tile;
     EXPECT_EQ(tile.rows(), 0);
-    tile.build(8, 8, 0, 0, 1.0, 3, 1);
-    tile.build(12, 8, 5, 5, 1.0, 3, 2);
+    tile.build(8, 8, 0, 0, 1.0, 3);
+    ASSERT_TRUE(tile.setPicture(Picture(8, 8, 1)));
+    tile.build(12, 8, 5, 5, 1.0, 3);
     EXPECT_EQ(tile.rows(), 12);
-    EXPECT_EQ(tile.cell(11, 7).colour, 2u);
+    EXPECT_EQ(tile.cell(11, 7).left, 26);
+    EXPECT_EQ(tile.picture(), Picture(12, 8, 0)) << "a rebuild starts a fresh picture";
+    // The same shape again also starts afresh.
+    ASSERT_TRUE(tile.setPicture(Picture(12, 8, 4)));
+    tile.build(12, 8, 5, 5, 1.0, 3);
+    EXPECT_EQ(tile.picture(), Picture(12, 8, 0));
     tile.destroy();
     EXPECT_FALSE(tile.cells);
     EXPECT_EQ(tile.rows(), 0);
     EXPECT_EQ(tile.columns(), 0);
+    EXPECT_TRUE(tile.picture().empty());
 
     // A shape without cells builds an empty grid; nothing later touches a cell.
-    tile.build(0, 8, 0, 0, 1.0, 3, 0);
+    tile.build(0, 8, 0, 0, 1.0, 3);
     EXPECT_EQ(tile.rows(), 0);
     EXPECT_EQ(tile.columns(), 0);
+    EXPECT_TRUE(tile.picture().empty());
     EXPECT_EQ(tile.cellAt(0, 0), Tile::CellPosition{});
 }
 
 TEST(TileBuild, AbsurdPositionsAndSizesSaturateAndDrawNothing)
 {
     Tile tile;
-    tile.build(2, 2, INT_MAX - 5, INT_MIN + 5, 1e9, INT_MAX, 0x00FFFFFF);
+    tile.build(2, 2, INT_MAX - 5, INT_MIN + 5, 1e9, INT_MAX);
+    ASSERT_TRUE(tile.setPicture(Picture(2, 2, 1)));
     EXPECT_EQ(tile.cell(0, 0).left, INT_MAX - 5);
     EXPECT_EQ(tile.cell(0, 0).right, INT_MAX);
     EXPECT_EQ(tile.cell(1, 1).left, INT_MAX);
@@ -164,9 +173,9 @@ TEST(TileBuild, AbsurdPositionsAndSizesSaturateAndDrawNothing)
 TEST(TileCellAt, UsesInclusiveBoundsAndMissesOutsideAndInGaps)
 {
     Tile view; // touching cells: shared edges belong to the upper / left cell
-    view.build(8, 8, 7, 7, 1.0, 3, 0);
+    view.build(8, 8, 7, 7, 1.0, 3);
     Tile spaced; // size 10 every 15 pixels: cells span 0..10, 15..25, ... with gaps between
-    spaced.build(3, 3, 0, 0, 1.5, 10, 0);
+    spaced.build(3, 3, 0, 0, 1.5, 10);
     Tile unbuilt;
 
     struct Case {
@@ -200,69 +209,104 @@ TEST(TileCellAt, UsesInclusiveBoundsAndMissesOutsideAndInGaps)
 TEST(TileDraw, FillsEveryCellAndLeavesTheSpacingGapsAlone)
 {
     DrawFixture f;
+    const Colour blue = f.palette[13];
+    const Colour red = f.palette[5];
     Tile tile;
-    tile.build(8, 8, 0, 0, 1.07, 15, 0x00FF0000);
-    tile.cell(2, 3).colour = 0x000000FF;
+    tile.build(8, 8, 0, 0, 1.07, 15);
+    Picture picture(8, 8, 13);
+    picture.set(2, 3, 5);
+    ASSERT_TRUE(tile.setPicture(picture));
     tile.draw(f.target());
 
-    EXPECT_EQ(f.surface.colourAt(0, 0), 0x00FF0000u);
-    EXPECT_EQ(f.surface.colourAt(14, 14), 0x00FF0000u);
+    EXPECT_EQ(f.surface.colourAt(0, 0), blue);
+    EXPECT_EQ(f.surface.colourAt(14, 14), blue);
     EXPECT_EQ(f.surface.colourAt(15, 0), DrawFixture::background); // gap column
     EXPECT_EQ(f.surface.colourAt(0, 15), DrawFixture::background); // gap row
-    const PixelCell& red = tile.cell(2, 3);
-    EXPECT_EQ(f.surface.colourAt(red.left, red.top), 0x000000FFu);
-    EXPECT_EQ(f.surface.colourAt(red.right - 1, red.bottom - 1), 0x000000FFu);
-    EXPECT_EQ(f.surface.colourAt(112 + 14, 112 + 14), 0x00FF0000u);
+    const CellBounds& redCell = tile.cell(2, 3);
+    EXPECT_EQ(f.surface.colourAt(redCell.left, redCell.top), red);
+    EXPECT_EQ(f.surface.colourAt(redCell.right - 1, redCell.bottom - 1), red);
+    EXPECT_EQ(f.surface.colourAt(112 + 14, 112 + 14), blue);
     EXPECT_EQ(f.surface.colourAt(127, 127), DrawFixture::background);
     EXPECT_TRUE(f.platform.messageBoxes.empty());
 }
 
-TEST(TileDraw, SetCellAndDrawChangesOneCellAndIgnoresPositionsOutside)
+TEST(TileDraw, SetIndexAndDrawChangesOneCellAndIgnoresPositionsOutside)
 {
     DrawFixture f;
     Tile tile;
-    tile.build(8, 8, 7, 7, 1.04, 3, 0x00010000);
+    tile.build(8, 8, 7, 7, 1.04, 3);
     tile.draw(f.target());
-    tile.setCellAndDraw(f.target(), 7, 7, 0x0000FFFF);
-    EXPECT_EQ(tile.cell(7, 7).colour, 0x0000FFFFu);
-    EXPECT_EQ(f.surface.colourAt(28, 28), 0x0000FFFFu);
-    EXPECT_EQ(f.surface.colourAt(27, 28), 0x00010000u);
+    tile.setIndexAndDraw(f.target(), 7, 7, 9);
+    EXPECT_EQ(tile.index(7, 7), 9);
+    EXPECT_EQ(tile.colourAt(7, 7, f.palette), f.palette[9]);
+    EXPECT_EQ(f.surface.colourAt(28, 28), f.palette[9]);
+    EXPECT_EQ(f.surface.colourAt(27, 28), f.palette[0]);
 
+    Picture expected(8, 8);
+    expected.set(7, 7, 9);
     for (auto [r, c] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{8, 0}, std::pair{0, 8}}) {
-        tile.setCellAndDraw(f.target(), r, c, 0x00FFFFFF);
+        tile.setIndexAndDraw(f.target(), r, c, 1);
     }
-    for (const PixelCell& cell : tile.cells->cells()) {
-        EXPECT_NE(cell.colour, 0x00FFFFFFu);
-    }
+    EXPECT_EQ(tile.picture(), expected);
+    EXPECT_TRUE(f.platform.messageBoxes.empty());
 }
 
-TEST(TileDraw, FillSetsAndDrawsEveryCell)
+// Colours are looked up when drawn: the palette of the draw, not of any earlier one; an index the
+// palette has no entry for draws black.
+TEST(TileDraw, DrawingLooksTheColoursUpInTheTargetsPalette)
 {
     DrawFixture f;
     Tile tile;
-    tile.build(12, 8, 7, 7, 1.0, 3, 0x00010000);
-    tile.fill(f.target(), 0x00FF00FF);
-    for (const PixelCell& cell : tile.cells->cells()) {
-        EXPECT_EQ(cell.colour, 0x00FF00FFu);
+    tile.build(1, 3, 0, 0, 1.0, 3);
+    ASSERT_TRUE(tile.setPicture(test::pictureOf(1, 3, [](auto, auto c) { return c * 9; })));
+    tile.draw(f.target());
+    EXPECT_EQ(f.surface.colourAt(4, 1), f.palette[9]);
+    EXPECT_EQ(f.surface.colourAt(7, 1), 0u) << "index 18 is past the 16 entries";
+
+    f.palette[9] = 0x00123456;
+    tile.draw(f.target());
+    EXPECT_EQ(f.surface.colourAt(4, 1), 0x00123456u);
+    EXPECT_EQ(tile.colourAt(0, 1, f.palette), 0x00123456u);
+    EXPECT_EQ(tile.colourAt(0, 2, f.palette), 0u);
+}
+
+// A whole picture goes into a tile of its shape only, and is drawn when the tile is.
+TEST(TileDraw, SetPictureTakesOnlyTheTilesShapeAndDrawsEveryCell)
+{
+    DrawFixture f;
+    Tile tile;
+    tile.build(12, 8, 7, 7, 1.0, 3);
+    for (const Picture& wrong : {Picture(8, 8, 15), Picture(12, 7, 15), Picture()}) {
+        EXPECT_FALSE(tile.setPicture(wrong));
+        EXPECT_EQ(tile.picture(), Picture(12, 8, 0));
     }
-    EXPECT_EQ(f.surface.colourAt(7, 7), 0x00FF00FFu);
-    EXPECT_EQ(f.surface.colourAt(30, 42), 0x00FF00FFu);
+    ASSERT_TRUE(tile.setPicture(Picture(12, 8, 15)));
+    tile.draw(f.target());
+    EXPECT_EQ(f.surface.colourAt(7, 7), f.palette[15]);
+    EXPECT_EQ(f.surface.colourAt(30, 42), f.palette[15]);
     EXPECT_EQ(f.surface.colourAt(31, 43), DrawFixture::background);
+
+    Tile unbuilt;
+    EXPECT_FALSE(unbuilt.setPicture(Picture()));
+    EXPECT_FALSE(unbuilt.setPicture(Picture(8, 8)));
 }
 
 TEST(TileDraw, DrawTileGridDrawsThePresentTilesAndSkipsEmptySlots)
 {
     DrawFixture f;
     Tile a;
-    a.build(8, 8, 0, 0, 1.0, 3, 0x000000FF);
+    a.build(8, 8, 0, 0, 1.0, 3);
+    ASSERT_TRUE(a.setPicture(Picture(8, 8, 5)));
     Tile b;
-    b.build(8, 8, 100, 0, 1.0, 3, 0x0000FF00);
+    b.build(8, 8, 100, 0, 1.0, 3);
+    ASSERT_TRUE(b.setPicture(Picture(8, 8, 11)));
     Grid<Tile*> grid(2, 2);
     grid.at(0, 0) = &a;
     grid.at(1, 1) = &b;
     drawTileGrid(grid, f.target());
-    EXPECT_EQ(f.surface.colourAt(0, 0), 0x000000FFu);
-    EXPECT_EQ(f.surface.colourAt(123, 23), 0x0000FF00u);
+    EXPECT_EQ(f.surface.colourAt(0, 0), f.palette[5]);
+    EXPECT_EQ(f.surface.colourAt(123, 23), f.palette[11]);
+    EXPECT_EQ(f.surface.colourAt(50, 0), DrawFixture::background);
     EXPECT_TRUE(f.platform.messageBoxes.empty());
 }
 
@@ -271,14 +315,15 @@ TEST(TileDrawFailure, OneBrokenCellReportsOnceAndTheOthersAreStillDrawn)
 {
     DrawFixture f;
     Tile tile;
-    tile.build(8, 8, 0, 0, 1.0, 3, 0x000000FF);
-    tile.cell(0, 0).rect = Rect{10, 10, 5, 5}; // inverted: the surface refuses it
+    tile.build(8, 8, 0, 0, 1.0, 3);
+    ASSERT_TRUE(tile.setPicture(Picture(8, 8, 5)));
+    tile.cells->at(0, 0).rect = Rect{10, 10, 5, 5}; // inverted: the surface refuses it
     tile.draw(f.target());
     EXPECT_EQ(f.rectangleFailures(), 1);
     ASSERT_EQ(f.platform.messageBoxes.size(), 1u);
     EXPECT_EQ(f.platform.messageBoxes[0].icon, platform::MessageIcon::Error);
-    EXPECT_EQ(f.surface.colourAt(3, 0), 0x000000FFu);   // the cell after the broken one
-    EXPECT_EQ(f.surface.colourAt(23, 23), 0x000000FFu); // the last cell
+    EXPECT_EQ(f.surface.colourAt(3, 0), f.palette[5]);   // the cell after the broken one
+    EXPECT_EQ(f.surface.colourAt(23, 23), f.palette[5]); // the last cell
     EXPECT_EQ(f.surface.colourAt(0, 0), DrawFixture::background);
 }
 
@@ -291,10 +336,7 @@ TEST(TileDrawFailure, EveryDrawingOperationReportsOncePerFailedCell)
     };
     const Case cases[] = {
         {"draw", [](Tile& t, DrawTarget d) { t.draw(d); }, 64},
-        {"fill", [](Tile& t, DrawTarget d) { t.fill(d, 0x00FFFFFF); }, 64},
-        {"clear", [](Tile& t, DrawTarget d) { t.clear(d, test::defaultPalette()); }, 64},
-        {"setCellAndDraw", [](Tile& t, DrawTarget d) { t.setCellAndDraw(d, 1, 1, 0); }, 1},
-        {"cell draw", [](Tile& t, DrawTarget d) { t.cell(0, 0).draw(d); }, 1},
+        {"setIndexAndDraw", [](Tile& t, DrawTarget d) { t.setIndexAndDraw(d, 1, 1, 0); }, 1},
         {"grid",
          [](Tile& t, DrawTarget d) {
              Grid<Tile*> grid(1, 2);
@@ -307,7 +349,7 @@ TEST(TileDrawFailure, EveryDrawingOperationReportsOncePerFailedCell)
         SCOPED_TRACE(c.name);
         DrawFixture f;
         Tile tile;
-        tile.build(8, 8, 0, 0, 1.0, 3, 0x000000FF);
+        tile.build(8, 8, 0, 0, 1.0, 3);
         f.surface.release();
         c.run(tile, f.target());
         EXPECT_EQ(f.rectangleFailures(), c.failures);
@@ -315,19 +357,21 @@ TEST(TileDrawFailure, EveryDrawingOperationReportsOncePerFailedCell)
     }
 }
 
-TEST(TileDrawFailure, FillStillSetsTheColoursWhenDrawingFails)
+TEST(TileDrawFailure, SetIndexStillSetsTheIndicesWhenDrawingFails)
 {
     DrawFixture f;
     Tile tile;
-    tile.build(8, 8, 0, 0, 1.0, 3, 0x000000FF);
+    tile.build(8, 8, 0, 0, 1.0, 3);
     f.surface.release();
-    tile.fill(f.target(), 0x0000FF00);
-    for (const PixelCell& cell : tile.cells->cells()) {
-        EXPECT_EQ(cell.colour, 0x0000FF00u);
+    for (std::int32_t r = 0; r < 8; ++r) {
+        for (std::int32_t c = 0; c < 8; ++c) {
+            tile.setIndexAndDraw(f.target(), r, c, 11);
+        }
     }
+    EXPECT_EQ(tile.picture(), Picture(8, 8, 11));
     f.surface.acquire();
     tile.draw(f.target());
-    EXPECT_EQ(f.surface.colourAt(0, 0), 0x0000FF00u);
+    EXPECT_EQ(f.surface.colourAt(0, 0), f.palette[11]);
     EXPECT_EQ(f.rectangleFailures(), 64);
 }
 

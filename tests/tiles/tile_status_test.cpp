@@ -40,7 +40,6 @@ TEST(OffsetMode, AddressesShiftByTheHeaderSizeAndTheModeBase)
 
 TEST(TileStatusText, ShowsOffsetAddressAndByteCount)
 {
-    const Palette palette = test::defaultPalette();
     struct Case {
         const char* name;
         OffsetMode mode;
@@ -62,8 +61,8 @@ TEST(TileStatusText, ShowsOffsetAddressAndByteCount)
         document.offsetMode = c.mode;
         document.snesHeaderSize = c.header;
         Tile tile;
-        tile.build(c.rows, 8, 7, 7, 1.0, 3, 0);
-        ASSERT_TRUE(decodeTile(tile, c.offset, c.colours, document, palette));
+        tile.build(c.rows, 8, 7, 7, 1.0, 3);
+        ASSERT_TRUE(decodeTile(tile, c.offset, *formatFor(c.colours), document));
         EXPECT_EQ(tileStatusText(tile, document).str(), c.expected);
     }
 }

@@ -42,10 +42,10 @@ TEST(PageStart, LaterOffsetsLandInTheLastSlotOfTheirPage)
 {
     const Document document = fileOf(1 << 20, 512);
     Selection selection;
-    EXPECT_EQ(pageStartFor(512 + 40 * 32, 16, 0, {4, 4}, document, selection), 512 + 25 * 32);
+    EXPECT_EQ(pageStartFor(512 + 40 * 32, 32, {4, 4}, document, selection), 512 + 25 * 32);
     EXPECT_EQ(selection, (Selection{3, 3}));
     // A byte inside the tile counts as the tile.
-    EXPECT_EQ(pageStartFor(512 + 40 * 32 + 31, 16, 0, {4, 4}, document, selection), 512 + 25 * 32);
+    EXPECT_EQ(pageStartFor(512 + 40 * 32 + 31, 32, {4, 4}, document, selection), 512 + 25 * 32);
     EXPECT_EQ(selection, (Selection{3, 3}));
 }
 
@@ -53,11 +53,11 @@ TEST(PageStart, OffsetsInTheFirstPageKeepThePageAtBaseOffset)
 {
     const Document document = fileOf(1 << 20, 512);
     Selection selection;
-    EXPECT_EQ(pageStartFor(512, 16, 0, {4, 4}, document, selection), 512);
+    EXPECT_EQ(pageStartFor(512, 32, {4, 4}, document, selection), 512);
     EXPECT_EQ(selection, (Selection{0, 0}));
-    EXPECT_EQ(pageStartFor(512 + 6 * 32 + 5, 16, 0, {4, 4}, document, selection), 512);
+    EXPECT_EQ(pageStartFor(512 + 6 * 32 + 5, 32, {4, 4}, document, selection), 512);
     EXPECT_EQ(selection, (Selection{1, 2}));
-    EXPECT_EQ(pageStartFor(512 + 15 * 32, 16, 0, {4, 4}, document, selection), 512);
+    EXPECT_EQ(pageStartFor(512 + 15 * 32, 32, {4, 4}, document, selection), 512);
     EXPECT_EQ(selection, (Selection{3, 3}));
 }
 
@@ -66,21 +66,22 @@ TEST(PageStart, WithoutAPageShowingTheOffsetReturnsBaseOffsetAndKeepsTheSelectio
     struct Case {
         const char* name;
         std::int32_t size, base, offset;
+        ViewShape view;
+        std::int32_t tileBytes;
     };
     const Case cases[] = {
-        {"below baseOffset", 1 << 20, 512, 100},
-        {"far below baseOffset", 1 << 20, 512, -2000000000},
-        {"file ends before baseOffset", 300, 512, 600},
-        {"no start below the file size reaches it", 2048, 512, 2048 + 16 * 32},
-        {"empty view", 1 << 20, 512, 1000},
+        {"below baseOffset", 1 << 20, 512, 100, {4, 4}, 32},
+        {"far below baseOffset", 1 << 20, 512, -2000000000, {4, 4}, 32},
+        {"file ends before baseOffset", 300, 512, 600, {4, 4}, 32},
+        {"no start below the file size reaches it", 2048, 512, 2048 + 16 * 32, {4, 4}, 32},
+        {"empty view", 1 << 20, 512, 1000, {0, 4}, 32},
+        {"tiles of no bytes", 1 << 20, 512, 1000, {4, 4}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Document document = fileOf(c.size, c.base);
         Selection selection{1, 2};
-        const ViewShape view =
-            std::string(c.name) == "empty view" ? ViewShape{0, 4} : ViewShape{4, 4};
-        EXPECT_EQ(pageStartFor(c.offset, 16, 0, view, document, selection), c.base);
+        EXPECT_EQ(pageStartFor(c.offset, c.tileBytes, c.view, document, selection), c.base);
         EXPECT_EQ(selection, (Selection{1, 2}));
     }
 }
@@ -97,14 +98,13 @@ TEST(PageStart, AgreesWithTheTileByTileSearch)
         for (std::int32_t base : {0, 3, 512}) {
             for (std::int32_t size : {base, base + 100, 5000}) {
                 const Document document = fileOf(size, base);
-                const std::int32_t b = bytesPerTile(s.colours, s.sizeIndex);
+                const std::int32_t b = formatFor(s.colours)->bytesPerTile(s.sizeIndex);
                 for (std::int32_t offset = -3; offset <= size + 2 * b; ++offset) {
                     Selection got{7, 7};
                     Selection want{7, 7};
                     const std::int32_t expected =
                         referencePageStart(offset, b, s.view, document, want);
-                    ASSERT_EQ(pageStartFor(offset, s.colours, s.sizeIndex, s.view, document, got),
-                              expected)
+                    ASSERT_EQ(pageStartFor(offset, b, s.view, document, got), expected)
                         << "offset " << offset << " base " << base << " size " << size;
                     ASSERT_EQ(got, want) << "offset " << offset;
                 }
@@ -118,7 +118,7 @@ TEST(PageStart, TheLastByteOfALargeFileEndsUpInTheLastSlot)
     const std::int32_t size = 8 << 20;
     const Document big = fileOf(size, 0);
     Selection selection;
-    EXPECT_EQ(pageStartFor(size - 1, 16, 0, {15, 10}, big, selection), size - 150 * 32);
+    EXPECT_EQ(pageStartFor(size - 1, 32, {15, 10}, big, selection), size - 150 * 32);
     EXPECT_EQ(selection, (Selection{14, 9}));
 }
 
@@ -138,11 +138,13 @@ TEST(ScrollRange, IsHalfAPageShortOfTheFileAndNeverBelowZero)
         {"three pages and a byte", 512 + 3 * page + 1, 2},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(scrollRangeMax(16, 0, {4, 4}, fileOf(c.size, 512)), c.expected) << c.name;
+        EXPECT_EQ(scrollRangeMax(32, {4, 4}, fileOf(c.size, 512)), c.expected) << c.name;
     }
-    EXPECT_EQ(scrollRangeMax(16, 0, {0, 0}, fileOf(100000, 512)), 0);
+    EXPECT_EQ(scrollRangeMax(32, {0, 0}, fileOf(100000, 512)), 0);
+    EXPECT_EQ(scrollRangeMax(0, {4, 4}, fileOf(100000, 512)), 0);
     // 8x12 in 4 colours: 24-byte tiles, 10 x 10 view.
-    EXPECT_EQ(scrollRangeMax(4, 1, {10, 10}, fileOf(512 + 2400 * 5, 512)), 4);
+    EXPECT_EQ(scrollRangeMax(formatFor(4)->bytesPerTile(1), {10, 10}, fileOf(512 + 2400 * 5, 512)),
+              4);
 }
 
 TEST(ScrollPosition, CountsThePageStartsAtOrBelowTheOffset)
@@ -162,9 +164,10 @@ TEST(ScrollPosition, CountsThePageStartsAtOrBelowTheOffset)
         {"past the end counts as the last byte", 512 + 50 * page, 10},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(scrollPositionFor(c.offset, 2, 0, {15, 10}, document), c.expected) << c.name;
+        EXPECT_EQ(scrollPositionFor(c.offset, 8, {15, 10}, document), c.expected) << c.name;
     }
-    EXPECT_EQ(scrollPositionFor(600, 2, 0, {15, 10}, fileOf(0, 512)), 0);
+    EXPECT_EQ(scrollPositionFor(600, 8, {15, 10}, fileOf(0, 512)), 0);
+    EXPECT_EQ(scrollPositionFor(600, 0, {15, 10}, document), 0);
 }
 
 } // namespace
