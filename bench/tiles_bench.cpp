@@ -69,7 +69,7 @@ struct SlotOrigin {
 std::vector<SlotOrigin> viewOrigins()
 {
     Tile measure;
-    measure.build(8, 8, 0, 0, viewSpacing, 3, 0);
+    measure.build(8, 8, 0, 0, viewSpacing, 3);
     const int w = measure.width();
     const int h = measure.height();
     std::vector<SlotOrigin> origins;
@@ -139,8 +139,8 @@ class PageStepper {
         std::size_t k = 0;
         for (Tile*& tile : viewGrid_.cells()) {
             tile = new Tile;
-            tile->build(8, 8, origins_[k].x, origins_[k].y, viewSpacing, 3, palette_[0]);
-            decodeTile(*tile, offset, 16, document_, palette_);
+            tile->build(8, 8, origins_[k].x, origins_[k].y, viewSpacing, 3);
+            decodeTile(*tile, offset, *formatFor(16), document_);
             ++k;
             offset += 32;
         }
@@ -151,7 +151,7 @@ class PageStepper {
     // As the tile view does it now: its tiles are kept between moves and only decoded again.
     void keptTilesFillThenDraw()
     {
-        view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+        view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
         view_.draw(target());
         nextPage();
     }
@@ -160,13 +160,13 @@ class PageStepper {
     // kept tiles, and drawing the tiles as they are.
     void keptTilesFillOnly()
     {
-        view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+        view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
         nextPage();
     }
     void keptTilesDrawOnly()
     {
         if (!viewFilled_) {
-            view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+            view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
             viewFilled_ = true;
         }
         view_.draw(target());
@@ -175,13 +175,15 @@ class PageStepper {
     // The same, drawing every cell with its own fill instead of the row drawing.
     void keptTilesCellByCell()
     {
-        view_.fill(start_, ViewSource{document_, palette_, 16, 0, TileDimensions{8, 8}});
+        view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
         for (const Tile* tile : view_.grid().cells()) {
             if (tile == nullptr) {
                 continue;
             }
-            for (const PixelCell& cell : tile->cells->cells()) {
-                cell.draw(target());
+            for (std::int32_t r = 0; r < tile->rows(); ++r) {
+                for (std::int32_t c = 0; c < tile->columns(); ++c) {
+                    surface_.fillRect(tile->cell(r, c).rect, tile->colourAt(r, c, palette_));
+                }
             }
         }
         nextPage();
@@ -205,13 +207,13 @@ class PageStepper {
     bool drawingFailed() const { return !platform_.messageBoxes.empty(); }
 
   private:
-    DrawTarget target() { return DrawTarget{platform_, surface_}; }
+    DrawTarget target() { return DrawTarget{platform_, surface_, palette_}; }
 
     std::unique_ptr<Tile> buildAndDecode(std::size_t slot, std::int32_t offset)
     {
         auto tile = std::make_unique<Tile>();
-        tile->build(8, 8, origins_[slot].x, origins_[slot].y, viewSpacing, 3, palette_[0]);
-        decodeTile(*tile, offset, 16, document_, palette_);
+        tile->build(8, 8, origins_[slot].x, origins_[slot].y, viewSpacing, 3);
+        decodeTile(*tile, offset, *formatFor(16), document_);
         return tile;
     }
 
@@ -322,17 +324,16 @@ BENCHMARK(BM_PageStep_DrawAsBuilt)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // Decoding alone, every layout: args are the colour count and the tile-size index.
 void BM_Decode(benchmark::State& state)
 {
-    const auto colours = static_cast<std::int32_t>(state.range(0));
+    const PixelFormat& format = *formatFor(static_cast<std::int32_t>(state.range(0)));
     const auto sizeIndex = static_cast<std::int32_t>(state.range(1));
-    const std::int32_t bytes = bytesPerTile(colours, sizeIndex);
-    const Palette palette = defaultPalette();
+    const std::int32_t bytes = format.bytesPerTile(sizeIndex);
     const Document document = randomDocument(fileBytes);
     Tile tile;
-    tile.build(sizeIndex == 1 ? 12 : 8, 8, 7, 7, 1.0, 3, palette[0]);
+    tile.build(sizeIndex == 1 ? 12 : 8, 8, 7, 7, 1.0, 3);
     std::int32_t offset = 0;
     for (auto _ : state) {
-        decodeTile(tile, offset, colours, document, palette);
-        benchmark::DoNotOptimize(tile.cells->cells().data());
+        decodeTile(tile, offset, format, document);
+        benchmark::DoNotOptimize(tile.picture().data());
         benchmark::ClobberMemory();
         offset += bytes;
         if (offset + bytes > fileBytes) {
@@ -352,32 +353,30 @@ BENCHMARK(BM_Decode)
     ->Args({2, 1})
     ->Args({4, 1});
 
-// Encoding one tile whose cells hold random colours of the format.
+// Encoding one picture of random indices of the format.
 void BM_Encode(benchmark::State& state)
 {
     const auto colours = static_cast<std::int32_t>(state.range(0));
+    const PixelFormat& format = *formatFor(colours);
     const auto sizeIndex = static_cast<std::int32_t>(state.range(1));
-    const std::int32_t bytes = bytesPerTile(colours, sizeIndex);
-    const Palette palette = defaultPalette();
-    Document document = randomDocument(1 << 16);
-    Tile tile;
-    tile.build(sizeIndex == 1 ? 12 : 8, 8, 7, 7, 1.0, 3, palette[0]);
+    const TileLayout& layout = *format.layout(sizeIndex);
+    Picture picture(layout.rows, 8);
     std::mt19937 random(7);
-    for (PixelCell& cell : tile.cells->cells()) {
-        cell.colour = palette[static_cast<std::int32_t>(random() % static_cast<unsigned>(colours))];
+    for (std::int32_t r = 0; r < picture.rows(); ++r) {
+        for (std::int32_t c = 0; c < 8; ++c) {
+            picture.set(r, c, static_cast<std::uint8_t>(random() % static_cast<unsigned>(colours)));
+        }
     }
-    std::int32_t offset = 0;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
-        encodeTile(tile, offset, colours, document, palette);
-        benchmark::DoNotOptimize(document.rom.data());
+        std::optional<std::vector<std::uint8_t>> bytes = encodePicture(picture, layout);
+        benchmark::DoNotOptimize(bytes);
         benchmark::ClobberMemory();
-        offset = offset + 2 * bytes < document.rom.size() ? offset + bytes : 0;
     }
     const std::chrono::duration<double, std::nano> elapsed =
         std::chrono::steady_clock::now() - start;
     state.counters["ns_per_tile"] = elapsed.count() / static_cast<double>(state.iterations());
-    state.SetLabel(std::to_string(bytes) + "-byte tiles");
+    state.SetLabel(std::to_string(layout.bytes) + "-byte tiles");
 }
 BENCHMARK(BM_Encode)
     ->ArgNames({"colours", "size"})

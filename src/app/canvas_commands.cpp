@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/current_format.h"
-#include "app/main_window.h"
 #include "app/edit_step.h"
+#include "app/main_window.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 

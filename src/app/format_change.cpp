@@ -3,9 +3,9 @@
 #include "app/application.h"
 #include "app/canvas_commands.h"
 #include "app/current_format.h"
+#include "app/edit_step.h"
 #include "app/main_window.h"
 #include "app/view_commands.h"
-#include "app/edit_step.h"
 #include "resources/resource_ids.h"
 #include "surfaces/tile_editor.h"
 
@@ -51,10 +51,9 @@ void showRebuilt(Application& app, const ViewSource& source, const Picture& kept
     const Tile* tile = m.view.selectedTile();
     const std::int32_t offset = tile != nullptr ? tile->startOffset : app.document.baseOffset;
     p.scrollSetPosition(m.window, B::scrollBar,
-                        tile != nullptr
-                            ? scrollPositionFor(offset, source.tileBytes(), m.view.shape(),
-                                                app.document)
-                            : 0,
+                        tile != nullptr ? scrollPositionFor(offset, source.tileBytes(),
+                                                            m.view.shape(), app.document)
+                                        : 0,
                         true);
 }
 
@@ -136,14 +135,13 @@ void changeTileSize(Application& app)
     m.view.setShape(tall ? 10 : 15, 10, tall ? 1.0 : 1.04);
     reshapeLayoutCanvas(app, tall ? 6 : 10, 10);
 
-    m.editor = buildTileEditor(source.tileShape.rows, source.tileShape.columns, m.editorLeft,
-                               m.editorTop);
+    m.editor =
+        buildTileEditor(source.tileShape.rows, source.tileShape.columns, m.editorLeft, m.editorTop);
     rebuildPalettePanel(app);
     if (app.document.fileLoaded) {
         m.view.fill(start, source);
-        p.scrollSetRange(
-            m.window, B::scrollBar, 0,
-            scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
+        p.scrollSetRange(m.window, B::scrollBar, 0,
+                         scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
         m.view.selected = {0, 0};
     }
     showRebuilt(app, source, kept, "0011");

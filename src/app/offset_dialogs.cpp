@@ -165,8 +165,7 @@ void jumpCommand(Application& app)
     }
     const auto t = static_cast<std::int32_t>(target);
     Selection moved = m.view.selected;
-    const std::int32_t start =
-        pageStartFor(t, source.tileBytes(), m.view.shape(), d, moved);
+    const std::int32_t start = pageStartFor(t, source.tileBytes(), m.view.shape(), d, moved);
     m.view.selected = moved;
     m.view.fill(start, source);
     p.scrollSetRange(m.window, B::scrollBar, 0,

@@ -2,8 +2,8 @@
 
 #include "app/application.h"
 #include "app/current_format.h"
-#include "app/main_window.h"
 #include "app/edit_step.h"
+#include "app/main_window.h"
 #include "resources/resource_ids.h"
 #include "tiles/codec.h"
 
@@ -23,10 +23,9 @@ void setScrollPosition(Application& app, const ViewSource& source)
     // own start stands in for the tile.
     const Tile* tile = view.selectedTile();
     const std::int32_t offset = tile != nullptr ? tile->startOffset : app.document.baseOffset;
-    app.platform.scrollSetPosition(app.main.window, B::scrollBar,
-                                   scrollPositionFor(offset, source.tileBytes(), view.shape(),
-                                                     app.document),
-                                   true);
+    app.platform.scrollSetPosition(
+        app.main.window, B::scrollBar,
+        scrollPositionFor(offset, source.tileBytes(), view.shape(), app.document), true);
 }
 
 void postScroll(Application& app, int code)
@@ -63,9 +62,8 @@ void presentFileInWindow(Application& app)
     rebuildEditorAndPanel(app);
     const ViewSource source = viewSource(app);
     m.view.fill(app.document.baseOffset, source);
-    p.scrollSetRange(
-        m.window, B::scrollBar, 0,
-        scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
+    p.scrollSetRange(m.window, B::scrollBar, 0,
+                     scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
     p.scrollSetPosition(m.window, B::scrollBar, 0, true);
     // The erase takes away whatever the window showed of the file before.
     p.redrawWindow(m.window);

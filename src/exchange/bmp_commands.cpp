@@ -77,8 +77,7 @@ std::optional<Picture> importCommand(ExchangeContext& context, std::int32_t rows
         return std::nullopt;
     }
     BmpReadStatus status = BmpReadStatus::Ok;
-    std::optional<Picture> picture = importBmp(*chosen, rows, columns, colourCount,
-                                               context.palette,
+    std::optional<Picture> picture = importBmp(*chosen, rows, columns, colourCount, context.palette,
                                                context.platform.errorLogPath(), &status);
     if (!picture) {
         showError(context, describeBmpReadStatus(status), "Import error:");

@@ -21,8 +21,8 @@ bool exportBmp(const Picture& picture, const Palette& palette, const std::string
     return writeBmp(*image, path);
 }
 
-std::optional<Picture> importBmp(const std::string& path, std::int32_t rows,
-                                 std::int32_t columns, int colourCount, const Palette& palette,
+std::optional<Picture> importBmp(const std::string& path, std::int32_t rows, std::int32_t columns,
+                                 int colourCount, const Palette& palette,
                                  const std::string& errorLogPath, BmpReadStatus* status)
 {
     BmpHolder holder;

@@ -17,9 +17,8 @@ bool exportBmp(const Picture& picture, const Palette& palette, const std::string
 // image is cut to the picture, pixels the image does not reach become the colour nearest to
 // black. Every colour becomes the index of the nearest of the first `colourCount` palette
 // entries. Nothing when the file cannot be opened or is rejected; `status` (when given) says why.
-std::optional<Picture> importBmp(const std::string& path, std::int32_t rows,
-                                 std::int32_t columns, int colourCount, const Palette& palette,
-                                 const std::string& errorLogPath,
-                                 BmpReadStatus* status = nullptr);
+std::optional<Picture> importBmp(const std::string& path, std::int32_t rows, std::int32_t columns,
+                                 int colourCount, const Palette& palette,
+                                 const std::string& errorLogPath, BmpReadStatus* status = nullptr);
 
 } // namespace tess

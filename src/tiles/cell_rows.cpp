@@ -23,6 +23,32 @@ void writeCellBlock(CellBounds* block, CellSpans across, CellSpans down)
     }
 }
 
+namespace {
+
+// One pixel row of `count` 3-pixel cells in the pixels of their indices.
+void buildLine(std::uint32_t* line, const std::uint8_t* indices, std::int32_t count,
+               const std::uint32_t* pixels)
+{
+    for (std::int32_t c = 0; c < count; ++c) {
+        const std::uint32_t pixel = pixels[indices[c]];
+        line[3 * c] = pixel;
+        line[3 * c + 1] = pixel;
+        line[3 * c + 2] = pixel;
+    }
+}
+
+} // namespace
+
+std::array<std::uint32_t, 256> pixelTable(const Palette& palette)
+{
+    std::array<std::uint32_t, 256> table;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const auto index = static_cast<std::int32_t>(i);
+        table[i] = platform::Surface::toPixel(index < palette.size() ? palette[index] : Colour{0});
+    }
+    return table;
+}
+
 bool isViewCellRow(const CellBounds* rowCells, std::int32_t count)
 {
     if (count <= 0) {
@@ -44,7 +70,7 @@ bool isViewCellRow(const CellBounds* rowCells, std::int32_t count)
 }
 
 bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
-                     const std::uint8_t* indices, std::int32_t count, const Palette& palette)
+                     const std::uint8_t* indices, std::int32_t count, const std::uint32_t* pixels)
 {
     if (count <= 0 || count > maxViewRowCells || surface.released()) {
         return false;
@@ -58,21 +84,51 @@ bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
     if (firstLeft < 0 || std::int64_t{firstLeft} + 3 * std::int64_t{count} > surface.width()) {
         return false;
     }
+    const std::ptrdiff_t stride = surface.stride();
+    std::uint32_t* const first = surface.pixels() + top * stride + firstLeft;
+    if (count == 8) {
+        // The view's rows: a line of fixed length, which the compiler copies inline.
+        std::array<std::uint32_t, 24> line;
+        buildLine(line.data(), indices, 8, pixels);
+        std::uint32_t* row = first;
+        for (int y = top; y < bottom; ++y, row += stride) {
+            std::memcpy(row, line.data(), sizeof line);
+        }
+        return true;
+    }
     // One pixel row of the cells, then copied into every pixel row they cover.
     std::array<std::uint32_t, 3 * maxViewRowCells> line;
-    for (std::int32_t c = 0; c < count; ++c) {
-        const std::uint8_t index = indices[c];
-        const std::uint32_t pixel =
-            platform::Surface::toPixel(index < palette.size() ? palette[index] : Colour{0});
-        line[static_cast<std::size_t>(3 * c)] = pixel;
-        line[static_cast<std::size_t>(3 * c + 1)] = pixel;
-        line[static_cast<std::size_t>(3 * c + 2)] = pixel;
-    }
+    buildLine(line.data(), indices, count, pixels);
     const auto bytes = static_cast<std::size_t>(3 * count) * sizeof(std::uint32_t);
-    const std::ptrdiff_t stride = surface.stride();
-    std::uint32_t* row = surface.pixels() + top * stride + firstLeft;
+    std::uint32_t* row = first;
     for (int y = top; y < bottom; ++y, row += stride) {
         std::memcpy(row, line.data(), bytes);
+    }
+    return true;
+}
+
+bool fillViewCellBlock(platform::Surface& surface, const CellBounds* cells,
+                       const std::uint8_t* indices, std::int32_t rowCount,
+                       const std::uint32_t* pixels)
+{
+    constexpr std::int32_t columns = 8;
+    if (rowCount <= 0 || surface.released()) {
+        return false;
+    }
+    const Rect first = cells[0].rect;
+    const Rect last = cells[(rowCount - 1) * columns].rect;
+    if (first.left < 0 || first.top < 0 || first.left + 3 * columns > surface.width() ||
+        last.bottom > surface.height()) {
+        return false;
+    }
+    const std::ptrdiff_t stride = surface.stride();
+    for (std::int32_t r = 0; r < rowCount; ++r, cells += columns, indices += columns) {
+        std::array<std::uint32_t, 3 * columns> line;
+        buildLine(line.data(), indices, columns, pixels);
+        std::uint32_t* row = surface.pixels() + cells[0].rect.top * stride + first.left;
+        for (int y = cells[0].rect.top; y < cells[0].rect.bottom; ++y, row += stride) {
+            std::memcpy(row, line.data(), sizeof line);
+        }
     }
     return true;
 }

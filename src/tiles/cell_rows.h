@@ -3,6 +3,7 @@
 #include "tiles/palette.h"
 #include "tiles/pixel_cell.h"
 
+#include <array>
 #include <cstdint>
 
 namespace tess {
@@ -19,6 +20,10 @@ struct CellSpans {
 // once, whole; the block need hold no cells yet.
 void writeCellBlock(CellBounds* block, CellSpans across, CellSpans down);
 
+// The palette's 256 entries as surface pixels, black past its end: made once for a drawing of
+// many tiles, so each pixel is one look-up.
+std::array<std::uint32_t, 256> pixelTable(const Palette& palette);
+
 // Whether a row of cells lies the way the view's tiles lay them: each 3 pixels wide, starting
 // where the one before ends, all with the first one's top and bottom.
 bool isViewCellRow(const CellBounds* rowCells, std::int32_t count);
@@ -26,11 +31,17 @@ bool isViewCellRow(const CellBounds* rowCells, std::int32_t count);
 // The longest such row drawn straight into the surface.
 constexpr std::int32_t maxViewRowCells = 64;
 
-// Draws such a row, cell c in the colour of palette index indices[c], straight into the surface's
+// Draws such a row, cell c in pixels[indices[c]] (a pixel table), straight into the surface's
 // pixels, exactly as the cells' own fills would. False, drawing nothing, when the row does not lie
 // inside the surface across or has no pixel row on it: the caller then draws it cell by cell,
 // which reports the fills that fail.
 bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
-                     const std::uint8_t* indices, std::int32_t count, const Palette& palette);
+                     const std::uint8_t* indices, std::int32_t count, const std::uint32_t* pixels);
+
+// All `rowCount` rows of such a tile of 8 columns at once, when every row lies wholly inside the
+// surface (the view's tiles, drawn a page at a time); false, drawing nothing, otherwise.
+bool fillViewCellBlock(platform::Surface& surface, const CellBounds* cells,
+                       const std::uint8_t* indices, std::int32_t rowCount,
+                       const std::uint32_t* pixels);
 
 } // namespace tess

@@ -17,9 +17,15 @@ struct DrawTarget {
     platform::Platform& platform;
     platform::Surface& surface;
     const Palette& palette;
+    // The palette's 256 entries as surface pixels (black past its end), when made ahead for a
+    // drawing of many tiles; null otherwise.
+    const std::uint32_t* pixels = nullptr;
 
     // The colour of a palette index; black for an entry the palette does not have.
-    Colour colourOf(std::uint8_t index) const { return index < palette.size() ? palette[index] : 0; }
+    Colour colourOf(std::uint8_t index) const
+    {
+        return index < palette.size() ? palette[index] : 0;
+    }
 };
 
 // Where one pixel of a tile sits on the screen. Hit tests use the four bounds inclusively; `rect`
@@ -32,8 +38,8 @@ struct CellBounds {
     std::int32_t right = 0;
 };
 
-// One drawn square of a colour of its own (the palette panel's swatches and colour cells). Hit tests use the four bounds inclusively; `rect` is what a fill covers
-// (right and bottom exclusive).
+// One drawn square of a colour of its own (the palette panel's swatches and colour cells). Hit
+// tests use the four bounds inclusively; `rect` is what a fill covers (right and bottom exclusive).
 struct PixelCell {
     Colour colour = 0x00010000;
     Rect rect{};

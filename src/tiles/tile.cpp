@@ -90,14 +90,10 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     if (!cells) {
         cells = std::make_unique<Grid<CellBounds>>();
     }
-    cells->assign(rowCount, columnCount, [&](CellBounds* block) {
-        writeCellBlock(block, across.spans(), down.spans());
-    });
+    cells->assign(rowCount, columnCount,
+                  [&](CellBounds* block) { writeCellBlock(block, across.spans(), down.spans()); });
     picture_.reset(rowCount, columnCount);
-    viewRows_ = rowCount > 0 && columnCount <= maxViewRowCells;
-    for (std::int32_t r = 0; r < rowCount && viewRows_; ++r) {
-        viewRows_ = isViewCellRow(&cells->at(r, 0), columnCount);
-    }
+    checkViewRows();
 
     top = y0;
     left = x0;
@@ -105,6 +101,22 @@ void Tile::build(std::int32_t rows, std::int32_t columns, std::int32_t x0, std::
     bottom = truncated(y0 + cellSpacing * (static_cast<double>(rows) * size) - cellSpacing);
     spacing = cellSpacing;
     cellSize = size;
+}
+
+void Tile::checkViewRows()
+{
+    const std::int32_t rowCount = rows();
+    const std::int32_t columnCount = columns();
+    viewRows_ = rowCount > 0 && columnCount <= maxViewRowCells;
+    for (std::int32_t r = 0; r < rowCount && viewRows_; ++r) {
+        viewRows_ = isViewCellRow(&cells->at(r, 0), columnCount);
+    }
+}
+
+void Tile::setCellBounds(std::int32_t row, std::int32_t column, const CellBounds& bounds)
+{
+    cells->at(row, column) = bounds;
+    checkViewRows();
 }
 
 void Tile::destroy()
@@ -158,9 +170,20 @@ void Tile::draw(DrawTarget target) const
     const std::int32_t rowCount = rows();
     const CellBounds* rowCells = cells->cells().data();
     const std::uint8_t* rowIndices = picture_.data();
-    for (std::int32_t r = 0; r < rowCount; ++r, rowCells += columnCount, rowIndices += columnCount) {
+    std::array<std::uint32_t, 256> ownPixels;
+    const std::uint32_t* pixels = target.pixels;
+    if (viewRows_ && pixels == nullptr) {
+        ownPixels = pixelTable(target.palette);
+        pixels = ownPixels.data();
+    }
+    if (viewRows_ && columnCount == 8 &&
+        fillViewCellBlock(target.surface, rowCells, rowIndices, rowCount, pixels)) {
+        return;
+    }
+    for (std::int32_t r = 0; r < rowCount;
+         ++r, rowCells += columnCount, rowIndices += columnCount) {
         if (viewRows_ &&
-            fillViewCellRow(target.surface, rowCells, rowIndices, columnCount, target.palette)) {
+            fillViewCellRow(target.surface, rowCells, rowIndices, columnCount, pixels)) {
             continue;
         }
         for (std::int32_t c = 0; c < columnCount; ++c) {
@@ -212,6 +235,8 @@ Tile::CellPosition Tile::cellAt(std::int32_t x, std::int32_t y) const
 
 void drawTileGrid(const Grid<Tile*>& grid, DrawTarget target)
 {
+    const std::array<std::uint32_t, 256> pixels = pixelTable(target.palette);
+    target.pixels = pixels.data();
     for (const Tile* tile : grid.cells()) {
         if (tile) {
             tile->draw(target);

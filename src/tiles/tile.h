@@ -65,7 +65,10 @@ class Tile {
     // The cell under a point, bounds inclusive; (-1, -1) when none.
     CellPosition cellAt(std::int32_t x, std::int32_t y) const;
 
-    std::unique_ptr<Grid<CellBounds>> cells;
+    // The cells, or null before the tile is built.
+    const Grid<CellBounds>* cellGrid() const { return cells.get(); }
+    // Moves one cell by hand (unchecked, as cell()).
+    void setCellBounds(std::int32_t row, std::int32_t column, const CellBounds& bounds);
     std::int32_t top = 0;
     std::int32_t left = 0;
     std::int32_t right = 0;
@@ -80,6 +83,11 @@ class Tile {
     friend bool decodeTile(Tile& tile, std::int32_t offset, const PixelFormat& format,
                            const Document& document);
 
+    void checkViewRows();
+
+    // Only build() and setCellBounds() lay cells out: whether drawing may write whole pixel rows
+    // is decided there.
+    std::unique_ptr<Grid<CellBounds>> cells;
     Picture picture_;
     // Whether every row of cells lies the way the view's tiles lie them (3 pixels wide, each
     // starting where the one before ends, all of a row alike), so drawing can write pixel rows.

@@ -51,8 +51,8 @@ constexpr TileLayout planarLayout(std::int32_t rows, std::int32_t bits, std::int
 constexpr TileLayout packedLayout(std::int32_t rows, std::int32_t bits, bool lowNibbleFirst)
 {
     const std::int32_t rowBytes = bits; // 8 pixels of `bits` bits
-    return TileLayout{TileLayout::Kind::Packed, rows, bits, rows * rowBytes, {}, {}, rowBytes,
-                      lowNibbleFirst};
+    return TileLayout{
+        TileLayout::Kind::Packed, rows, bits, rows * rowBytes, {}, {}, rowBytes, lowNibbleFirst};
 }
 
 // The file's tile layouts: 8 rows, and 12 rows (1 and 2 bits only).

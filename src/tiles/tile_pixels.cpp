@@ -48,7 +48,7 @@ void encodePackedRow(const TileLayout& layout, std::uint64_t row, std::uint8_t* 
 } // namespace
 
 std::uint64_t tile_pixels_detail::packedRowIndices(const TileLayout& layout,
-                                                    const std::uint8_t* bytes, std::int32_t row)
+                                                   const std::uint8_t* bytes, std::int32_t row)
 {
     const std::uint8_t* in = bytes + row * layout.rowBytes;
     if (layout.bitsPerPixel == 8) {

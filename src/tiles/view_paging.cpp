@@ -1,6 +1,5 @@
 #include "tiles/view_paging.h"
 
-
 #include <algorithm>
 #include <cmath>
 
@@ -17,8 +16,8 @@ std::int64_t pageBytes(ViewShape view, std::int32_t tileBytes)
     return std::int64_t{view.rows} * view.columns * tileBytes;
 }
 
-std::int32_t pageStartFor(std::int32_t offset, std::int32_t tileBytes,
-                          ViewShape view, const Document& document, Selection& selection)
+std::int32_t pageStartFor(std::int32_t offset, std::int32_t tileBytes, ViewShape view,
+                          const Document& document, Selection& selection)
 {
     const std::int64_t b = tileBytes;
     const std::int64_t page = pageBytes(view, static_cast<std::int32_t>(b));
@@ -41,8 +40,7 @@ std::int32_t pageStartFor(std::int32_t offset, std::int32_t tileBytes,
     return static_cast<std::int32_t>(start);
 }
 
-std::int32_t scrollRangeMax(std::int32_t tileBytes, ViewShape view,
-                            const Document& document)
+std::int32_t scrollRangeMax(std::int32_t tileBytes, ViewShape view, const Document& document)
 {
     const std::int64_t page = pageBytes(view, tileBytes);
     if (page == 0) {
@@ -54,7 +52,8 @@ std::int32_t scrollRangeMax(std::int32_t tileBytes, ViewShape view,
     return range > 0 ? static_cast<std::int32_t>(range) : 0;
 }
 
-std::int32_t scrollPositionFor(std::int32_t offset, std::int32_t tileBytes, ViewShape view, const Document& document)
+std::int32_t scrollPositionFor(std::int32_t offset, std::int32_t tileBytes, ViewShape view,
+                               const Document& document)
 {
     const std::int64_t page = pageBytes(view, tileBytes);
     const std::int64_t last = std::min<std::int64_t>(offset, std::int64_t{fileSize(document)} - 1);

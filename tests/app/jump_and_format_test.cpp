@@ -227,10 +227,7 @@ class FormatTest : public JumpTest {
         platform.comboSetSelection(window, B::tileSizeCombo, index);
         command(B::tileSizeCombo, platform::Notify::SelectionChange);
     }
-    int editorIndex(int r, int c)
-    {
-        return app.main.editor->index(r, c);
-    }
+    int editorIndex(int r, int c) { return app.main.editor->index(r, c); }
 };
 
 TEST_F(FormatTest, SixteenColoursToTwoAndBackKeepOnlyEntriesZeroAndOne)

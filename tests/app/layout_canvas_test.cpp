@@ -22,10 +22,7 @@ class CanvasTest : public ViewTest {
     }
     TileView& grid() { return app.canvas.grid; }
     Tile& slot(int r, int c) { return *grid().tileAt(r, c); }
-    int indexOf(const Tile& tile, int r, int c)
-    {
-        return tile.index(r, c);
-    }
+    int indexOf(const Tile& tile, int r, int c) { return tile.index(r, c); }
     // Paints a slot's tile with a pattern of `colours` entries, starting at `first`.
     void paintSlot(int r, int c, int first, int colours)
     {

@@ -140,7 +140,7 @@ TEST(TileBuild, RebuildReplacesTheGridAndDestroyReleasesIt)
     tile.build(12, 8, 5, 5, 1.0, 3);
     EXPECT_EQ(tile.picture(), Picture(12, 8, 0));
     tile.destroy();
-    EXPECT_FALSE(tile.cells);
+    EXPECT_EQ(tile.cellGrid(), nullptr);
     EXPECT_EQ(tile.rows(), 0);
     EXPECT_EQ(tile.columns(), 0);
     EXPECT_TRUE(tile.picture().empty());
@@ -317,7 +317,9 @@ TEST(TileDrawFailure, OneBrokenCellReportsOnceAndTheOthersAreStillDrawn)
     Tile tile;
     tile.build(8, 8, 0, 0, 1.0, 3);
     ASSERT_TRUE(tile.setPicture(Picture(8, 8, 5)));
-    tile.cells->at(0, 0).rect = Rect{10, 10, 5, 5}; // inverted: the surface refuses it
+    CellBounds broken = tile.cell(0, 0);
+    broken.rect = Rect{10, 10, 5, 5}; // inverted: the surface refuses it
+    tile.setCellBounds(0, 0, broken);
     tile.draw(f.target());
     EXPECT_EQ(f.rectangleFailures(), 1);
     ASSERT_EQ(f.platform.messageBoxes.size(), 1u);

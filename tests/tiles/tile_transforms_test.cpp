@@ -148,7 +148,7 @@ TEST(PictureTransforms, TransformsOfAnEmptyPictureAreEmptyAndAnUnbuiltTileDrawsN
     DrawFixture f;
     EXPECT_FALSE(tile.setPicture(flipped(Picture())));
     tile.draw(f.target());
-    EXPECT_FALSE(tile.cells);
+    EXPECT_EQ(tile.cellGrid(), nullptr);
     EXPECT_EQ(f.surface.colourAt(0, 0), DrawFixture::background);
     EXPECT_TRUE(f.platform.messageBoxes.empty());
 }
