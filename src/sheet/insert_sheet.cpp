@@ -50,6 +50,10 @@ std::optional<std::string> checkSheetSize(const SheetOptions& options, std::int3
 
 Outcome insertSheet(const SheetOptions& options, std::string& report)
 {
+    if (isSameFile(options.sheetPath, options.romPath)) {
+        return {exitBadInput, options.sheetPath + ": the sheet and the ROM " + options.romPath +
+                                  " are the same file"};
+    }
     Outcome failure;
     auto romTiles = openRomTiles(options, failure);
     if (!romTiles) {

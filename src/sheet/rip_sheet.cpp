@@ -89,6 +89,10 @@ Outcome ripSheet(const SheetOptions& options)
     if (type == SheetType::Unknown) {
         return {exitBadInput, options.sheetPath + ": the sheet's name must end in .png or .bmp"};
     }
+    if (isSameFile(options.sheetPath, options.romPath)) {
+        return {exitBadInput, options.sheetPath + ": the sheet would be written over the ROM " +
+                                  options.romPath + ", which is the same file"};
+    }
     Outcome failure;
     const auto opened = openRomTiles(options, failure);
     if (!opened) {

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace tess::sheet {
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
@@ -31,6 +33,14 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
         return std::nullopt;
     }
     return bytes;
+}
+
+bool isSameFile(const std::string& first, const std::string& second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 bool saveRomFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)

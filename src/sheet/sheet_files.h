@@ -19,6 +19,10 @@ struct ReadFailure {
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
                                                        std::int64_t maxSize, ReadFailure& failure);
 
+// True when both paths name one file that exists: the same device and inode, symbolic links
+// followed, so a link or a second hard link to the file counts as the file itself.
+bool isSameFile(const std::string& first, const std::string& second);
+
 // Replaces the ROM file with `bytes`, whole or not at all, and flushed to the disk before it
 // reports success, as the editor's save does. False with `error` set when it could not.
 bool saveRomFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);

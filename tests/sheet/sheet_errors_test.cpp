@@ -252,6 +252,37 @@ TEST_F(SheetErrors, RefusedRipsWriteNothing)
     }
 }
 
+// A sheet that is the ROM itself, by the same name, a symbolic link or a second hard link, is
+// refused before anything is written: the ROM keeps its bytes.
+TEST_F(SheetErrors, SheetThatIsTheRomIsRefused)
+{
+    const std::string game = dir.file("game.bmp");
+    writeBytes(game, original);
+    std::filesystem::create_symlink("game.bmp", dir.file("link.png"));
+    std::filesystem::create_hard_link(game, dir.file("hard.bmp"));
+    struct Case {
+        const char* command;
+        std::string sheet;
+    };
+    const Case cases[] = {
+        {"rip", game},
+        {"rip", dir.file("link.png")},
+        {"rip", dir.file("hard.bmp")},
+        {"rip", dir.path() + "/./game.bmp"},
+        {"insert", dir.file("link.png")},
+    };
+    for (const Case& c : cases) {
+        const auto run = runTool({c.command, game, c.sheet, "--offset", "0", "--bpp", "4"});
+        EXPECT_EQ(run.status, 2) << c.command << " " << c.sheet << ": " << run.err;
+        EXPECT_NE(run.err.find("same file"), std::string::npos) << c.sheet << ": " << run.err;
+        EXPECT_EQ(readBytes(game), original) << c.sheet;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.png")));
+    }
+    // A sheet beside the ROM is still written.
+    EXPECT_EQ(runTool({"rip", game, dir.file("other.bmp"), "--offset", "0", "--bpp", "4"}).status,
+              0);
+}
+
 // A save that fails part way (the file-size limit stops the write) reports a failed write and
 // leaves the old ROM whole, with no temporary file beside it.
 TEST_F(SheetErrors, FailedSaveLeavesTheRomWhole)
