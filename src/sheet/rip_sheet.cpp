@@ -125,7 +125,8 @@ Outcome ripSheet(const SheetOptions& options)
         // only once every byte is written.
         ReplacingWriter writer;
         if (!writer.open(options.sheetPath, {defaultNewFileMode(), false, {}})) {
-            return {exitFailedIo, options.sheetPath + ": the file cannot be written"};
+            return {exitFailedIo, options.sheetPath + ": the file cannot be written: " +
+                                      writeFailureReason(writer.error())};
         }
         bool written = true;
         std::string error;
@@ -138,7 +139,8 @@ Outcome ripSheet(const SheetOptions& options)
             },
             error);
         if (!written || (made && !writer.commit())) {
-            return {exitFailedIo, options.sheetPath + ": the file cannot be written"};
+            return {exitFailedIo, options.sheetPath + ": the file cannot be written: " +
+                                      writeFailureReason(writer.error())};
         }
         if (!made) {
             return {exitBadInput, options.sheetPath + ": cannot make the PNG: " + error};

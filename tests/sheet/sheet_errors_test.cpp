@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -283,28 +284,66 @@ TEST_F(SheetErrors, SheetThatIsTheRomIsRefused)
               0);
 }
 
-// A save that fails part way (the file-size limit stops the write) reports a failed write and
-// leaves the old ROM whole, with no temporary file beside it.
-TEST_F(SheetErrors, FailedSaveLeavesTheRomWhole)
+// A save that fails (the file-size limit or a full disk stops the write) names the reason, exits
+// 1 and leaves the old ROM whole with no temporary file or copy beside it: written through a
+// fresh file, or in place when the ROM has a second hard link.
+TEST_F(SheetErrors, FailedSaveNamesTheReasonAndLeavesTheRomWhole)
 {
     writeBytes(rom, std::vector<std::uint8_t>(original.size(), 0));
     const auto blank = readBytes(rom);
-    const int code = test::runInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100, 100};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 100;
+    struct Case {
+        const char* name;
+        bool fullDisk; // else the file-size limit
+        bool hardLinked;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"file-size limit", false, false,
+         "rom.bin: cannot save: writing failed: the file would pass the file-size limit"},
+        {"file-size limit, in place", false, true,
+         "rom.bin: cannot save: the file cannot be replaced: the file would pass the file-size"},
+        {"full disk", true, false, "rom.bin: cannot save: writing failed: the disk is full"},
+        {"full disk, in place", true, true,
+         "rom.bin: cannot save: the file cannot be replaced: the disk is full"},
+    };
+    for (const Case& c : cases) {
+        // The child reports by its code: 0 as expected, 1 the ROM changed, 2 something was left
+        // beside it, 50 + status a wrong status or message, 100 and up no way to set the case up.
+        const int code = test::runInChild([&] {
+            std::string folder = dir.path();
+            if (c.fullDisk) {
+                // A tmpfs of one page, which the ROM fills, in a mount namespace of the child's.
+                folder = dir.file("full");
+                std::filesystem::create_directory(folder);
+                if (!test::mountSmallTmpfs(folder, 4096)) {
+                    return 100;
+                }
+            }
+            std::signal(SIGXFSZ, SIG_IGN);
+            const std::string target = folder + "/rom.bin";
+            writeBytes(target, blank);
+            if (c.hardLinked && ::link(target.c_str(), (folder + "/second").c_str()) != 0) {
+                return 101;
+            }
+            const auto before = folderEntries(folder);
+            const rlimit limit{100, 100};
+            if (!c.fullDisk && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return 102;
+            }
+            const auto run =
+                runTool({"insert", target, dir.file("good.png"), "--offset", "0", "--bpp", "4"});
+            if (run.status != 1 || run.err.find(c.message) == std::string::npos) {
+                return 50 + run.status;
+            }
+            return readBytes(target) != blank ? 1 : folderEntries(folder) != before ? 2 : 0;
+        });
+        if (code == 100) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": no tmpfs can be mounted here\n";
+            continue;
         }
-        const auto run =
-            runTool({"insert", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4"});
-        return run.status == 1 && run.err.find("rom.bin: cannot save") != std::string::npos
-                   ? 0
-                   : 50 + run.status;
-    });
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(readBytes(rom), blank);
-    EXPECT_EQ(folderEntries(dir.path()),
-              (std::vector<std::string>{"good.bmp", "good.png", "rom.bin"}));
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(readBytes(rom), blank);
+    }
 }
 
 // --dry-run tells how many tiles and bytes would change and writes nothing; the insert itself

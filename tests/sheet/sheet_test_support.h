@@ -8,10 +8,15 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace tess::test {
 
@@ -118,6 +123,26 @@ inline std::vector<std::uint8_t> interlacedRgbPng(std::int32_t width, std::int32
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// Mounts a tmpfs of `bytes` over `folder`, seen by this process alone: for a child process that
+// needs a full disk. Root gets a mount namespace of its own; another user first a user namespace
+// in which it is root. False where the system allows neither.
+inline bool mountSmallTmpfs(const std::string& folder, std::size_t bytes)
+{
+    const auto uid = ::getuid();
+    const auto gid = ::getgid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return false;
+        }
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    const std::string size = "size=" + std::to_string(bytes);
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
 
 // A picture as the tool reads it; the test fails when it cannot be read.
