@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -122,6 +123,50 @@ inline std::vector<std::uint8_t> interlacedRgbPng(std::int32_t width, std::int32
     png_write_image(png, rows.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A PNG put together chunk by chunk, for headers and pixel data no PNG writer would make:
+// `pixels` are the rows as stored, each with its filter byte, compressed into one IDAT. An empty
+// `palette` (red, green, blue triples) writes no PLTE chunk.
+inline std::vector<std::uint8_t> craftedPng(std::uint32_t width, std::uint32_t height, int bitDepth,
+                                            int colourType, bool interlaced,
+                                            const std::vector<std::uint8_t>& palette,
+                                            const std::vector<std::uint8_t>& pixels)
+{
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        put32(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(static_cast<std::uint32_t>(
+            ::crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+    };
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    }
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(bitDepth), static_cast<std::uint8_t>(colourType), 0, 0,
+                   static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    chunk("IHDR", header);
+    if (!palette.empty()) {
+        chunk("PLTE", palette);
+    }
+    std::vector<std::uint8_t> packed(::compressBound(static_cast<uLong>(pixels.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    ::compress(packed.data(), &packedSize, pixels.data(), static_cast<uLong>(pixels.size()));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
     return out;
 }
 
