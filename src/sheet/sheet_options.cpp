@@ -26,8 +26,10 @@ insert  reads SHEET (a PNG, indexed or not, or a 24-bit BMP), gives every pixel
         in the file's palette) and writes the tiles into ROM from the offset on.
         ROM is replaced whole or not at all, and left alone when nothing in it
         changes. A pixel of a colour outside the format's palette, a sheet that
-        is not whole tiles, and tiles that would run past the end of ROM are
-        errors, and then nothing is written.
+        is not whole tiles or is larger than the tiles from the offset to the
+        end of ROM (a partial last row aside), and tiles that would run past the
+        end of ROM are errors, and then nothing is written.
+SHEET and ROM must be two different files.
 
 Options:
   --offset O     where the first tile starts: decimal (512), or hexadecimal with
