@@ -43,8 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string report;
     const std::span<const std::uint8_t> sheet(data + prefix, size - prefix);
-    const tess::sheet::Outcome outcome =
-        tess::sheet::insertSheetBytes(options, rom, sheet, report);
+    const tess::sheet::Outcome outcome = tess::sheet::insertSheetBytes(options, rom, sheet, report);
     if (outcome.status != 0) {
         if ((outcome.status != 1 && outcome.status != 2) || outcome.message.empty() ||
             rom != before || !report.empty()) {

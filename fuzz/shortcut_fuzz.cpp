@@ -26,9 +26,9 @@ void checkTarget(const std::optional<std::string>& target, bool absolute)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span<const std::uint8_t> bytes(data, size);
-    checkTarget(tess::desktopEntryTarget(
-                    std::string_view(reinterpret_cast<const char*>(data), size)),
-                true);
+    checkTarget(
+        tess::desktopEntryTarget(std::string_view(reinterpret_cast<const char*>(data), size)),
+        true);
     if (tess::isShellLink(bytes)) {
         checkTarget(tess::shellLinkTarget(bytes, "/links"), false);
         checkTarget(tess::shellLinkTarget(bytes, ""), false);
