@@ -1,5 +1,6 @@
 #include "sheet/sheet_tool.h"
 
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 // The command-line sheet tool: everything it does lives in the sheet library, which tests drive.
 int main(int argc, char** argv)
 {
+    // Past the file-size limit a write fails with EFBIG, which the save reports and undoes.
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return tess::sheet::runSheetTool(arguments, std::cout, std::cerr);
 }

@@ -114,6 +114,9 @@ class ReplacingWriter {
 
     // How the open target is written.
     Method method() const { return method_; }
+    // The system's error number of the step that failed last (ENOSPC for a full disk, EFBIG past
+    // the file-size limit), 0 when nothing failed or the failure was no system call's.
+    int error() const { return error_; }
 
   private:
     bool openReplacement(const struct ::stat* existing);
@@ -121,6 +124,8 @@ class ReplacingWriter {
     bool makeBackup();
     void restore();
     void discardTemporary();
+    // Keeps errno as the reason for a failure; false, for the caller to return.
+    bool fail();
 
     int fd_ = -1;
     Method method_ = Method::None;
@@ -133,6 +138,8 @@ class ReplacingWriter {
     std::string backupPath_;
     std::int64_t oldSize_ = 0;
     std::int64_t written_ = 0;
+    std::int64_t reached_ = 0; // the furthest byte a write may have changed
+    int error_ = 0;
 };
 
 // Writes the whole of `bytes` to `path` through a ReplacingWriter: all or nothing.

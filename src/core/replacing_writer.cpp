@@ -17,9 +17,11 @@ namespace tess {
 
 namespace {
 
-bool writeAllAt(int fd, const std::uint8_t* bytes, std::size_t length, std::int64_t offset)
+// `done` counts the bytes written, also when a later write fails.
+bool writeAllAt(int fd, const std::uint8_t* bytes, std::size_t length, std::int64_t offset,
+                std::size_t& done)
 {
-    std::size_t done = 0;
+    done = 0;
     while (done < length) {
         const ssize_t n = ::pwrite(fd, bytes + done, length - done,
                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
@@ -27,6 +29,9 @@ bool writeAllAt(int fd, const std::uint8_t* bytes, std::size_t length, std::int6
             continue;
         }
         if (n <= 0) {
+            if (n == 0) {
+                errno = EIO;
+            }
             return false;
         }
         done += static_cast<std::size_t>(n);
@@ -45,7 +50,11 @@ bool copyContents(int from, int to, std::int64_t length)
         if (n < 0 && errno == EINTR) {
             continue;
         }
-        if (n <= 0 || !writeAllAt(to, chunk.data(), static_cast<std::size_t>(n), at)) {
+        if (n == 0) {
+            errno = EIO; // the file ended before its length said
+        }
+        std::size_t done = 0;
+        if (n <= 0 || !writeAllAt(to, chunk.data(), static_cast<std::size_t>(n), at, done)) {
             return false;
         }
         at += n;
@@ -163,6 +172,12 @@ ReplacingWriter::~ReplacingWriter()
     discardTemporary();
 }
 
+bool ReplacingWriter::fail()
+{
+    error_ = errno;
+    return false;
+}
+
 void ReplacingWriter::discardTemporary()
 {
     if (fd_ >= 0) {
@@ -179,18 +194,25 @@ bool ReplacingWriter::open(const std::string& path, const Options& options)
 {
     options_ = options;
     written_ = 0;
+    reached_ = 0;
+    error_ = 0;
+    errno = 0;
     const auto target = writeTarget(path);
     if (!target || target->empty() || target->back() == '/') {
-        return false;
+        return fail();
     }
     target_ = *target;
     folder_ = folderOf(target_);
     struct stat st {};
     if (::stat(target_.c_str(), &st) != 0) {
-        return errno == ENOENT && openReplacement(nullptr);
+        return errno == ENOENT ? openReplacement(nullptr) : fail();
     }
-    if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        return fail();
+    }
+    if (::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
+        return fail();
     }
     if (st.st_nlink == 1 && folderTakesReplacement(folder_, st) && openReplacement(&st)) {
         dropCachedPages(target_);
@@ -206,11 +228,12 @@ bool ReplacingWriter::openReplacement(const struct stat* existing)
     std::string pattern = siblingPattern(target_, {}, ".");
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
-        return false;
+        return fail();
     }
     tempPath_ = pattern;
     if (existing == nullptr) {
         if (::fchmod(fd_, options_.newFileMode & 07777) != 0) {
+            fail();
             discardTemporary();
             return false;
         }
@@ -228,6 +251,7 @@ bool ReplacingWriter::openReplacement(const struct stat* existing)
                       made.st_uid == existing->st_uid && made.st_gid == existing->st_gid &&
                       (made.st_mode & 07777) == (existing->st_mode & 07777);
     if (!same) {
+        fail();
         discardTemporary();
         return false;
     }
@@ -243,11 +267,13 @@ bool ReplacingWriter::openInPlace(const struct stat& existing)
     struct stat st {};
     if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_dev != existing.st_dev ||
         st.st_ino != existing.st_ino || !S_ISREG(st.st_mode)) {
+        fail();
         discardTemporary();
         return false;
     }
     oldSize_ = st.st_size;
     if (!makeBackup()) {
+        fail();
         discardTemporary();
         return false;
     }
@@ -277,19 +303,22 @@ bool ReplacingWriter::makeBackup()
             backupPath_ = pattern;
             return true;
         }
+        const int why = errno;
         ::close(fd);
         ::unlink(pattern.c_str());
+        errno = why;
         return false; // the old contents could not be read, or the copy did not fit
     }
     return false;
 }
 
-// Puts the old contents back after a failed write. When even that fails, the copy stays where
-// it is, so the old contents are not lost.
+// Puts the old contents back after a failed write: the bytes up to where the writes reached, the
+// rest never changed. When even that fails, the copy stays where it is, so the old contents are
+// not lost.
 void ReplacingWriter::restore()
 {
     method_ = Method::None;
-    const bool restored = copyContents(backupFd_, fd_, oldSize_) &&
+    const bool restored = copyContents(backupFd_, fd_, std::min(oldSize_, reached_)) &&
                           ::ftruncate(fd_, static_cast<off_t>(oldSize_)) == 0 && ::fsync(fd_) == 0;
     ::close(backupFd_);
     backupFd_ = -1;
@@ -305,7 +334,11 @@ bool ReplacingWriter::write(const std::uint8_t* bytes, std::size_t length)
     if (fd_ < 0) {
         return false;
     }
-    if (!writeAllAt(fd_, bytes, length, written_)) {
+    std::size_t done = 0;
+    const bool whole = writeAllAt(fd_, bytes, length, written_, done);
+    reached_ = std::max(reached_, written_ + static_cast<std::int64_t>(done));
+    if (!whole) {
+        fail();
         if (method_ == Method::InPlace) {
             restore(); // at once, so the old contents are back before anyone is told
         }
@@ -322,6 +355,8 @@ bool ReplacingWriter::commit()
     }
     if (method_ == Method::InPlace) {
         if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0 || ::fsync(fd_) != 0) {
+            fail();
+            reached_ = std::max(reached_, oldSize_); // a shorter file lost its tail
             restore();
             return false;
         }
@@ -336,12 +371,12 @@ bool ReplacingWriter::commit()
         return true;
     }
     if (options_.durable && ::fsync(fd_) != 0) {
-        return false;
+        return fail();
     }
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0 || ::rename(tempPath_.c_str(), target_.c_str()) != 0) {
-        return false;
+        return fail();
     }
     tempPath_.clear();
     method_ = Method::None;

@@ -100,6 +100,9 @@ std::optional<std::string> fileUrlPath(std::string_view url)
     }
     std::string path;
     for (std::size_t i = slash; i < rest.size(); ++i) {
+        if (rest[i] == '\0') {
+            return std::nullopt; // a raw NUL would end the path early, at a file not named
+        }
         if (rest[i] != '%') {
             path += rest[i];
             continue;

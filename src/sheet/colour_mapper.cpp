@@ -94,16 +94,23 @@ void ColourMapper::noteBadPixels(const std::uint8_t* row, std::int32_t y, std::i
         if (out[x] != noIndex || badPixels_++ > 0) {
             continue;
         }
+        // Either the pixel's colour is none of the format's, or an indexed pixel has no colour.
+        Rgba colour = 0;
         std::string what;
         if (rows_.indexed) {
             const unsigned index = packedIndex(row, x, rows_.bitDepth);
-            what = index < rows_.palette.size() ? "is " + hexColour(rows_.palette[index])
-                                                : "uses palette index " + std::to_string(index) +
-                                                      ", which the PNG's palette does not have";
+            if (index < rows_.palette.size()) {
+                colour = rows_.palette[index];
+            } else {
+                what = "uses palette index " + std::to_string(index) +
+                       ", which the PNG's palette does not have";
+            }
         } else {
-            Rgba colour;
             std::memcpy(&colour, row + 4 * static_cast<std::size_t>(x), 4);
-            what = "is " + hexColour(colour);
+        }
+        if (what.empty()) {
+            what = "is " + hexColour(colour) + ", which is not one of the " +
+                   std::to_string(colourCount_) + " colours of the format";
         }
         firstBad_ = "pixel x " + std::to_string(x) + ", y " + std::to_string(y) + " " + what;
     }

@@ -22,6 +22,7 @@ class ColourMapper {
     void mapRow(const std::uint8_t* row, std::int32_t y, std::int32_t used, std::uint8_t* out);
 
     std::int64_t badPixels() const { return badPixels_; }
+    // The first such pixel, where it is and why it has no index.
     const std::string& firstBadPixel() const { return firstBad_; }
 
   private:

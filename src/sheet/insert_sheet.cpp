@@ -24,13 +24,22 @@ struct TileCount {
 
 std::optional<std::string> checkSheetSize(const SheetOptions& options, std::int32_t tileRows,
                                           std::int64_t room, std::int32_t offset,
-                                          std::int32_t width, std::int32_t height, TileCount& count)
+                                          std::int64_t width, std::int64_t height, TileCount& count)
 {
     if (width <= 0 || height <= 0 || width % 8 != 0 || height % tileRows != 0) {
         return "the sheet is " + std::to_string(width) + " x " + std::to_string(height) +
                " pixels, not whole 8x" + std::to_string(tileRows) + " tiles";
     }
-    const std::int64_t tiles = std::int64_t{width / 8} * (height / tileRows);
+    // No sheet of the tiles between the offset and the end of the file is larger than they are
+    // with a partial last row: checked on the header, before a pixel is read.
+    const std::int64_t columns = width / 8;
+    const std::int64_t bands = height / tileRows;
+    if (columns > room || (bands - 1) * columns >= room) {
+        return "the sheet is " + std::to_string(width) + " x " + std::to_string(height) +
+               " pixels, larger than any sheet of the " + std::to_string(room) +
+               " tiles from offset " + std::to_string(offset) + " to the end of " + options.romPath;
+    }
+    const std::int64_t tiles = columns * bands;
     if (options.count && *options.count > tiles) {
         return "--count " + std::to_string(*options.count) + " is more than the sheet's " +
                std::to_string(tiles) + " tiles";
@@ -42,27 +51,33 @@ std::optional<std::string> checkSheetSize(const SheetOptions& options, std::int3
                std::to_string(room) + ")";
     }
     count.written = static_cast<std::int32_t>(written);
-    count.columns = width / 8;
+    count.columns = static_cast<std::int32_t>(columns);
     return std::nullopt;
 }
 
-} // namespace
-
-Outcome insertSheet(const SheetOptions& options, std::string& report)
+// The largest sheet the ROM's tiles allow, for the reader to check the header against.
+SheetBounds boundsFor(const SheetOptions& options, const RomTiles& rom)
 {
-    Outcome failure;
-    auto romTiles = openRomTiles(options, failure);
-    if (!romTiles) {
-        return failure;
-    }
-    RomTiles& rom = *romTiles;
+    const std::int32_t tileRows = rom.format.layout->rows;
+    SheetBounds bounds;
+    bounds.maxWidth = static_cast<std::int32_t>(std::min<std::int64_t>(rom.room * 8, INT32_MAX));
+    bounds.maxHeight =
+        static_cast<std::int32_t>(std::min<std::int64_t>(rom.room * tileRows, INT32_MAX));
+    bounds.refusal = [&options, &rom, tileRows](std::int64_t width, std::int64_t height) {
+        TileCount unused;
+        return checkSheetSize(options, tileRows, rom.room, rom.offset, width, height, unused);
+    };
+    return bounds;
+}
+
+// What the sheet changes in the ROM's bytes in memory, told in `report` for a dry run. The bytes
+// change only when the whole sheet was read without a fault; `changed` says whether they did.
+Outcome insertRows(const SheetOptions& options, RomTiles& rom, SheetSource& source,
+                   std::string& report, bool& changed)
+{
+    changed = false;
     const SheetFormat& format = rom.format;
     const TileLayout& layout = *format.layout;
-
-    SheetSource source;
-    if (Outcome opened = source.open(options.sheetPath); opened.status != 0) {
-        return opened;
-    }
     SheetRows& rows = source.rows();
     TileCount count;
     if (auto refusal = checkSheetSize(options, layout.rows, rom.room, rom.offset, rows.width,
@@ -83,7 +98,8 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
     std::string error;
     for (std::int32_t y = 0; y < rows.height; ++y) {
         if (!rows.readRow(row.data(), error)) {
-            return {exitBadInput, options.sheetPath + ": " + error};
+            return {rows.outOfMemory() ? exitFailedIo : exitBadInput,
+                    options.sheetPath + ": " + error};
         }
         const std::int32_t bandIndex = y / layout.rows;
         const std::int64_t first = std::int64_t{bandIndex} * count.columns;
@@ -114,12 +130,10 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
         }
     }
     if (!rows.finish(error)) {
-        return {exitBadInput, options.sheetPath + ": " + error};
+        return {rows.outOfMemory() ? exitFailedIo : exitBadInput, options.sheetPath + ": " + error};
     }
     if (mapper.badPixels() > 0) {
-        std::string message = options.sheetPath + ": " + mapper.firstBadPixel() +
-                              ", which is not one of the " + std::to_string(format.colourCount) +
-                              " colours of the format";
+        std::string message = options.sheetPath + ": " + mapper.firstBadPixel();
         if (mapper.badPixels() > 1) {
             message += " (" + std::to_string(mapper.badPixels()) + " such pixels)";
         }
@@ -133,13 +147,63 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
                  " bytes, from offset " + std::to_string(rom.offset) + "\n";
         return {};
     }
-    if (changedBytes == 0) {
-        return {}; // the file already holds these tiles; leave it and its time stamp alone
+    changed = changedBytes > 0;
+    return {};
+}
+
+} // namespace
+
+Outcome insertSheet(const SheetOptions& options, std::string& report)
+{
+    if (isSameFile(options.sheetPath, options.romPath)) {
+        return {exitBadInput, options.sheetPath + ": the sheet and the ROM " + options.romPath +
+                                  " are the same file"};
     }
+    Outcome failure;
+    auto romTiles = openRomTiles(options, failure);
+    if (!romTiles) {
+        return failure;
+    }
+    RomTiles& rom = *romTiles;
+    SheetSource source;
+    if (Outcome opened = source.open(options.sheetPath, boundsFor(options, rom));
+        opened.status != 0) {
+        return opened;
+    }
+    // A fault, a dry run, or a file that already holds these tiles: the file and its time stamp
+    // are left alone.
+    bool changed = false;
+    if (Outcome inserted = insertRows(options, rom, source, report, changed);
+        inserted.status != 0 || !changed) {
+        return inserted;
+    }
+    std::string error;
     if (!saveRomFile(options.romPath, rom.bytes, error)) {
         return {exitFailedIo, options.romPath + ": cannot save: " + error};
     }
     return {};
+}
+
+Outcome insertSheetBytes(const SheetOptions& options, std::vector<std::uint8_t>& romBytes,
+                         std::span<const std::uint8_t> sheetBytes, std::string& report)
+{
+    Outcome failure;
+    auto romTiles = placeRomTiles(options, romBytes, failure);
+    if (!romTiles) {
+        return failure;
+    }
+    RomTiles& rom = *romTiles;
+    SheetSource source;
+    if (Outcome opened = source.openBytes(options.sheetPath, sheetBytes, boundsFor(options, rom));
+        opened.status != 0) {
+        return opened;
+    }
+    bool changed = false;
+    Outcome inserted = insertRows(options, rom, source, report, changed);
+    if (inserted.status == 0 && changed) {
+        romBytes = std::move(rom.bytes);
+    }
+    return inserted;
 }
 
 } // namespace tess::sheet

@@ -89,6 +89,10 @@ Outcome ripSheet(const SheetOptions& options)
     if (type == SheetType::Unknown) {
         return {exitBadInput, options.sheetPath + ": the sheet's name must end in .png or .bmp"};
     }
+    if (isSameFile(options.sheetPath, options.romPath)) {
+        return {exitBadInput, options.sheetPath + ": the sheet would be written over the ROM " +
+                                  options.romPath + ", which is the same file"};
+    }
     Outcome failure;
     const auto opened = openRomTiles(options, failure);
     if (!opened) {
@@ -121,7 +125,8 @@ Outcome ripSheet(const SheetOptions& options)
         // only once every byte is written.
         ReplacingWriter writer;
         if (!writer.open(options.sheetPath, {defaultNewFileMode(), false, {}})) {
-            return {exitFailedIo, options.sheetPath + ": the file cannot be written"};
+            return {exitFailedIo, options.sheetPath + ": the file cannot be written: " +
+                                      writeFailureReason(writer.error())};
         }
         bool written = true;
         std::string error;
@@ -134,7 +139,8 @@ Outcome ripSheet(const SheetOptions& options)
             },
             error);
         if (!written || (made && !writer.commit())) {
-            return {exitFailedIo, options.sheetPath + ": the file cannot be written"};
+            return {exitFailedIo, options.sheetPath + ": the file cannot be written: " +
+                                      writeFailureReason(writer.error())};
         }
         if (!made) {
             return {exitBadInput, options.sheetPath + ": cannot make the PNG: " + error};

@@ -1,9 +1,11 @@
 #include "sheet/sheet_files.h"
 
 #include "core/file_system.h"
-#include "exchange/safe_files.h"
 
+#include <cerrno>
 #include <cstring>
+
+#include <sys/stat.h>
 
 namespace tess::sheet {
 
@@ -33,15 +35,42 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
     return bytes;
 }
 
+bool isSameFile(const std::string& first, const std::string& second)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+std::string writeFailureReason(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return "the disk is full";
+    case EDQUOT:
+        return "the disk quota is used up";
+    case EFBIG:
+        return "the file would pass the file-size limit (ulimit -f)";
+    case 0:
+        return "the file cannot be written";
+    default:
+        return std::strerror(error);
+    }
+}
+
 bool saveRomFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
 {
     ReplacingWriter writer;
     if (!writer.open(path)) {
-        error = "the file cannot be replaced (no permission, or no room beside it)";
+        error =
+            writer.error() == 0
+                ? std::string("the file cannot be replaced (no permission, or no room beside it)")
+                : "the file cannot be replaced: " + writeFailureReason(writer.error());
         return false;
     }
     if (!writer.write(bytes.data(), bytes.size()) || !writer.commit()) {
-        error = "writing failed; the file is as it was";
+        error = "writing failed: " + writeFailureReason(writer.error()) + "; the file is as it was";
         return false;
     }
     return true;
@@ -49,8 +78,11 @@ bool saveRomFile(const std::string& path, std::span<const std::uint8_t> bytes, s
 
 bool saveSheetFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error)
 {
-    if (!writeFileAtomically(path, bytes)) {
-        error = "the file cannot be written";
+    // Sheets are exports: replaced whole, but not worth a flush to the disk.
+    ReplacingWriter writer;
+    if (!writer.open(path, {defaultNewFileMode(), false, {}}) ||
+        !writer.write(bytes.data(), bytes.size()) || !writer.commit()) {
+        error = "the file cannot be written: " + writeFailureReason(writer.error());
         return false;
     }
     return true;

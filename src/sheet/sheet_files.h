@@ -19,6 +19,14 @@ struct ReadFailure {
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
                                                        std::int64_t maxSize, ReadFailure& failure);
 
+// True when both paths name one file that exists: the same device and inode, symbolic links
+// followed, so a link or a second hard link to the file counts as the file itself.
+bool isSameFile(const std::string& first, const std::string& second);
+
+// Why a write failed, for the user, from the system's error number: a full disk and the
+// file-size limit by name, anything else as the system says it.
+std::string writeFailureReason(int error);
+
 // Replaces the ROM file with `bytes`, whole or not at all, and flushed to the disk before it
 // reports success, as the editor's save does. False with `error` set when it could not.
 bool saveRomFile(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);

@@ -33,7 +33,13 @@ std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failu
                    options.romPath + ": cannot read the file: " + why.reason};
         return std::nullopt;
     }
-    const auto fileSize = static_cast<std::int64_t>(bytes->size());
+    return placeRomTiles(options, std::move(*bytes), failure);
+}
+
+std::optional<RomTiles> placeRomTiles(const SheetOptions& options, std::vector<std::uint8_t> bytes,
+                                      Outcome& failure)
+{
+    const auto fileSize = static_cast<std::int64_t>(bytes.size());
     const auto offset =
         offsetInFile(options.offsetMode, options.snesHeaderSize, options.offsetNumber, fileSize);
     if (!offset) {
@@ -42,7 +48,7 @@ std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failu
                                      " bytes)"};
         return std::nullopt;
     }
-    RomTiles rom{std::move(*bytes), *offset, sheetFormatFor(options), 0};
+    RomTiles rom{std::move(bytes), *offset, sheetFormatFor(options), 0};
     rom.room = (fileSize - rom.offset) / rom.format.layout->bytes;
     return rom;
 }

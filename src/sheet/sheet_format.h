@@ -33,5 +33,8 @@ struct RomTiles {
 // The ROM file read and placed, or an outcome saying why the file could not be read or why the
 // typed offset lies outside it.
 std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failure);
+// The same for the ROM's bytes in memory, which move into the result.
+std::optional<RomTiles> placeRomTiles(const SheetOptions& options, std::vector<std::uint8_t> bytes,
+                                      Outcome& failure);
 
 } // namespace tess::sheet

@@ -3,6 +3,9 @@
 #include "platform/geometry.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace tess::sheet {
@@ -32,6 +35,15 @@ struct SheetImage {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
                static_cast<std::size_t>(x);
     }
+};
+
+// The largest sheet a reader takes. Its header's size is put to `refusal` before anything of that
+// size is allocated; the decoder is held to maxWidth x maxHeight besides.
+struct SheetBounds {
+    std::int32_t maxWidth = INT32_MAX;
+    std::int32_t maxHeight = INT32_MAX;
+    // Why a sheet of width x height pixels is not taken, or nothing when it is.
+    std::function<std::optional<std::string>(std::int64_t width, std::int64_t height)> refusal;
 };
 
 } // namespace tess::sheet

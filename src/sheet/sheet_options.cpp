@@ -26,8 +26,10 @@ insert  reads SHEET (a PNG, indexed or not, or a 24-bit BMP), gives every pixel
         in the file's palette) and writes the tiles into ROM from the offset on.
         ROM is replaced whole or not at all, and left alone when nothing in it
         changes. A pixel of a colour outside the format's palette, a sheet that
-        is not whole tiles, and tiles that would run past the end of ROM are
-        errors, and then nothing is written.
+        is not whole tiles or is larger than the tiles from the offset to the
+        end of ROM (a partial last row aside), and tiles that would run past the
+        end of ROM are errors, and then nothing is written.
+SHEET and ROM must be two different files.
 
 Options:
   --offset O     where the first tile starts: decimal (512), or hexadecimal with
@@ -59,10 +61,11 @@ Exit status: 0 done, 2 bad arguments or input (nothing written), 1 a file could
 not be read or written.
 )";
 
-// A whole number made of decimal digits only, within [minimum, INT32_MAX].
-std::optional<std::int32_t> readCount(std::string_view text, std::int32_t minimum)
+// A whole number made of decimal digits only; one too large for 64 bits reads as INT64_MAX, so
+// that the caller can say how large it may be.
+std::optional<std::int64_t> readWholeNumber(std::string_view text)
 {
-    if (text.empty() || text.size() > 10) {
+    if (text.empty()) {
         return std::nullopt;
     }
     std::int64_t value = 0;
@@ -70,12 +73,28 @@ std::optional<std::int32_t> readCount(std::string_view text, std::int32_t minimu
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
-        value = value * 10 + (c - '0');
+        const int digit = c - '0';
+        value = value > (INT64_MAX - digit) / 10 ? INT64_MAX : value * 10 + digit;
     }
-    if (value < minimum || value > INT32_MAX) {
+    return value;
+}
+
+// A whole number within [minimum, maximum], or nothing with `error` saying which rule it breaks.
+std::optional<std::int32_t> readCount(const std::string& option, const std::string& text,
+                                      const char* what, std::int32_t minimum, std::int32_t maximum,
+                                      std::string& error)
+{
+    const auto value = readWholeNumber(text);
+    if (!value || *value < minimum) {
+        error = option + " " + text + ": " + what + " must be a whole number" +
+                (minimum > 0 ? " above " + std::to_string(minimum - 1) : std::string());
         return std::nullopt;
     }
-    return static_cast<std::int32_t>(value);
+    if (*value > maximum) {
+        error = option + " " + text + ": " + what + " can be at most " + std::to_string(maximum);
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
 }
 
 } // namespace
@@ -195,8 +214,8 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
         error = "--bpp is missing";
         return std::nullopt;
     }
-    const auto bpp = readCount(*bppText, 1);
-    if (!bpp || *bpp > 4) {
+    const auto bpp = readWholeNumber(*bppText);
+    if (!bpp || *bpp < 1 || *bpp > 4) {
         error = "--bpp " + *bppText + ": bits per pixel must be 1, 2, 3 or 4";
         return std::nullopt;
     }
@@ -223,17 +242,16 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
     }
 
     if (countText) {
-        options.count = readCount(*countText, 1);
+        options.count = readCount("--count", *countText, "the count", 1, INT32_MAX, error);
         if (!options.count) {
-            error = "--count " + *countText + ": the count must be a whole number above 0";
             return std::nullopt;
         }
     }
     if (columnsText) {
-        const auto columns = readCount(*columnsText, 1);
         // Rows of the sheet must stay within 32-bit pixel widths.
-        if (!columns || *columns > INT32_MAX / 8) {
-            error = "--columns " + *columnsText + ": the columns must be a whole number above 0";
+        const auto columns =
+            readCount("--columns", *columnsText, "the columns", 1, INT32_MAX / 8, error);
+        if (!columns) {
             return std::nullopt;
         }
         options.columns = *columns;
@@ -251,9 +269,9 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
             error = "--header applies only with --lorom or --hirom";
             return std::nullopt;
         }
-        const auto header = readCount(*headerText, 0);
+        const auto header =
+            readCount("--header", *headerText, "the header size", 0, INT32_MAX, error);
         if (!header) {
-            error = "--header " + *headerText + ": the header size must be a whole number";
             return std::nullopt;
         }
         options.snesHeaderSize = *header;

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstring>
@@ -110,25 +111,68 @@ bool runWrite(WriteJob* job, std::int32_t width, std::int32_t height,
 
 } // namespace
 
+// The bytes come from an open file or from memory, through our own reading function, so that a
+// file that ends early is told apart from one that is damaged.
 struct PngRowReader::Job : PngErrorSlot {
     png_structp png = nullptr;
     png_infop info = nullptr;
+    std::FILE* file = nullptr;
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+    bool cutShort = false;
     ~Job() { png_destroy_read_struct(&png, &info, nullptr); }
+
+    bool take(std::uint8_t* out, std::size_t length)
+    {
+        if (file) {
+            return std::fread(out, 1, length, file) == length;
+        }
+        if (bytes.size() - at < length) {
+            return false;
+        }
+        std::memcpy(out, bytes.data() + at, length);
+        at += length;
+        return true;
+    }
+
+    // The next `length` bytes without taking them; false when there are fewer.
+    bool peek(std::uint8_t* out, std::size_t length)
+    {
+        if (!file) {
+            return bytes.size() - at >= length &&
+                   (std::memcpy(out, bytes.data() + at, length), true);
+        }
+        const long start = std::ftell(file);
+        const bool got = start >= 0 && std::fread(out, 1, length, file) == length;
+        return std::fseek(file, start, SEEK_SET) == 0 && got;
+    }
 };
 
 namespace {
 
-// Each step that calls libpng has its own landing place for libpng's long jump.
-bool readHeader(png_structp png, png_infop info, std::FILE* file, int signatureBytes)
+void onPngRead(png_structp png, png_bytep out, png_size_t length)
 {
+    auto* job = static_cast<PngRowReader::Job*>(png_get_io_ptr(png));
+    if (!job->take(out, length)) {
+        job->cutShort = true;
+        png_error(png, "the file ends early");
+    }
+}
+
+// Each step that calls libpng has its own landing place for libpng's long jump.
+bool readHeader(PngRowReader::Job* job, int signatureBytes, const SheetBounds& bounds)
+{
+    png_structp png = job->png;
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_init_io(png, file);
+    png_set_read_fn(png, job, onPngRead);
     png_set_sig_bytes(png, signatureBytes);
-    // A sheet of a large file is tall; its size is checked against the file instead.
-    png_set_user_limits(png, 0x7FFFFFFF, 0x7FFFFFFF);
-    png_read_info(png, info);
+    // No larger picture than the caller takes: libpng checks the header against these before it
+    // allocates anything of the picture's size.
+    png_set_user_limits(png, static_cast<png_uint_32>(std::max(bounds.maxWidth, 1)),
+                        static_cast<png_uint_32>(std::max(bounds.maxHeight, 1)));
+    png_read_info(png, job->info);
     return true;
 }
 
@@ -191,7 +235,42 @@ PngRowReader::~PngRowReader()
     delete job_;
 }
 
-bool PngRowReader::start(std::FILE* file, int signatureBytes, std::string& error)
+bool PngRowReader::start(std::FILE* file, int signatureBytes, const SheetBounds& bounds,
+                         std::string& error)
+{
+    job_->file = file;
+    return start(signatureBytes, bounds, error);
+}
+
+bool PngRowReader::start(std::span<const std::uint8_t> bytes, int signatureBytes,
+                         const SheetBounds& bounds, std::string& error)
+{
+    job_->bytes = bytes;
+    job_->at = static_cast<std::size_t>(std::clamp<int>(signatureBytes, 0, 8));
+    if (bytes.size() < job_->at) {
+        error = "the PNG file is cut short";
+        return false;
+    }
+    return start(signatureBytes, bounds, error);
+}
+
+bool PngRowReader::outOfMemory() const
+{
+    return job_->error == "Out of Memory" || job_->error == "Out of memory";
+}
+
+std::string PngRowReader::failure() const
+{
+    if (job_->cutShort) {
+        return "the PNG file is cut short";
+    }
+    if (outOfMemory()) {
+        return "not enough memory to read the PNG file";
+    }
+    return "the PNG file is damaged (" + job_->error + ")";
+}
+
+bool PngRowReader::start(int signatureBytes, const SheetBounds& bounds, std::string& error)
 {
     job_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, static_cast<PngErrorSlot*>(job_),
                                        onPngError, onPngWarning);
@@ -202,14 +281,34 @@ bool PngRowReader::start(std::FILE* file, int signatureBytes, std::string& error
         error = "libpng could not start";
         return false;
     }
-    if (!readHeader(job_->png, job_->info, file, signatureBytes)) {
-        error = job_->error;
+    // The header's size is put to the caller before libpng reads it: a size refused is told as
+    // the caller words it, not as a damaged header.
+    std::uint8_t header[16];
+    if (bounds.refusal && job_->peek(header, sizeof header) &&
+        std::memcmp(header + 4, "IHDR", 4) == 0) {
+        const auto big = [](const std::uint8_t* p) {
+            return std::int64_t{p[0]} << 24 | std::int64_t{p[1]} << 16 | std::int64_t{p[2]} << 8 |
+                   std::int64_t{p[3]};
+        };
+        if (auto refused = bounds.refusal(big(header + 8), big(header + 12))) {
+            error = *refused;
+            return false;
+        }
+    }
+    if (!readHeader(job_, signatureBytes, bounds)) {
+        error = failure();
         return false;
     }
     png_structp png = job_->png;
     png_infop info = job_->info;
     width_ = static_cast<std::int32_t>(png_get_image_width(png, info));
     height_ = static_cast<std::int32_t>(png_get_image_height(png, info));
+    if (bounds.refusal) {
+        if (auto refused = bounds.refusal(width_, height_)) {
+            error = *refused;
+            return false;
+        }
+    }
     indexed_ = png_get_color_type(png, info) == PNG_COLOR_TYPE_PALETTE;
     if (indexed_) {
         bitDepth_ = png_get_bit_depth(png, info);
@@ -228,7 +327,7 @@ bool PngRowReader::start(std::FILE* file, int signatureBytes, std::string& error
     }
     int passes = 1;
     if (!setUpTransforms(png, info, &passes)) {
-        error = job_->error;
+        error = failure();
         return false;
     }
     rowBytes_ = png_get_rowbytes(png, info);
@@ -251,7 +350,7 @@ bool PngRowReader::readRow(std::uint8_t* row, std::string& error)
     }
     if (!interlaced_) {
         if (!readOneRow(job_->png, row)) {
-            error = job_->error;
+            error = failure();
             return false;
         }
     } else {
@@ -262,7 +361,7 @@ bool PngRowReader::readRow(std::uint8_t* row, std::string& error)
                 rows[y] = whole_.data() + y * rowBytes_;
             }
             if (!readAllRows(job_->png, rows.data())) {
-                error = job_->error;
+                error = failure();
                 return false;
             }
         }
@@ -284,7 +383,7 @@ bool PngRowReader::readRow(std::uint8_t* row, std::string& error)
 bool PngRowReader::finish(std::string& error)
 {
     if (!readEnd(job_->png)) {
-        error = job_->error;
+        error = failure();
         return false;
     }
     return true;
@@ -322,7 +421,8 @@ bool writeIndexedPng(std::int32_t width, std::int32_t height, std::span<const Co
     return true;
 }
 
-std::optional<SheetImage> readPngFile(const std::string& path, std::string& error)
+std::optional<SheetImage> readPngFile(const std::string& path, std::string& error,
+                                      const SheetBounds& bounds)
 {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
                                                          &std::fclose);
@@ -331,7 +431,7 @@ std::optional<SheetImage> readPngFile(const std::string& path, std::string& erro
         return std::nullopt;
     }
     PngRowReader reader;
-    if (!reader.start(file.get(), 0, error)) {
+    if (!reader.start(file.get(), 0, bounds, error)) {
         return std::nullopt;
     }
     SheetImage image;

@@ -37,8 +37,13 @@ class PngRowReader {
     PngRowReader& operator=(const PngRowReader&) = delete;
 
     // Reads the header from `file`, whose first `signatureBytes` bytes (0 or 8) were read
-    // already. False, with `error` set, when it is not a PNG libpng can read.
-    bool start(std::FILE* file, int signatureBytes, std::string& error);
+    // already. False, with `error` set, when it is not a PNG libpng can read or its size is one
+    // `bounds` refuses; the size is checked before any row is allocated.
+    bool start(std::FILE* file, int signatureBytes, const SheetBounds& bounds, std::string& error);
+    // The same from a PNG in memory (its first `signatureBytes` bytes checked already), which
+    // must outlive the reader.
+    bool start(std::span<const std::uint8_t> bytes, int signatureBytes, const SheetBounds& bounds,
+               std::string& error);
     // The next row, rowBytes() of them, top to bottom; false with `error` set on a damaged file.
     bool readRow(std::uint8_t* row, std::string& error);
     // Reads what follows the last row; false with `error` set when the file is damaged there.
@@ -50,9 +55,16 @@ class PngRowReader {
     int bitDepth() const { return bitDepth_; }
     const std::vector<Rgba>& palette() const { return palette_; }
     std::size_t rowBytes() const { return rowBytes_; }
+    // The last failure was for want of memory, not a fault of the file.
+    bool outOfMemory() const;
+
+    // The libpng state and where the bytes come from; libpng's callbacks reach it.
+    struct Job;
 
   private:
-    struct Job;
+    bool start(int signatureBytes, const SheetBounds& bounds, std::string& error);
+    std::string failure() const;
+
     Job* job_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
@@ -67,6 +79,7 @@ class PngRowReader {
 
 // A whole PNG file as a picture: an indexed one as one index per pixel with its palette, any
 // other as colours. Nothing, with `error` set, when it cannot be read.
-std::optional<SheetImage> readPngFile(const std::string& path, std::string& error);
+std::optional<SheetImage> readPngFile(const std::string& path, std::string& error,
+                                      const SheetBounds& bounds = {});
 
 } // namespace tess::sheet

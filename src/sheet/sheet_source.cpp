@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,9 +18,25 @@ namespace {
 // BMP sheets are read whole; anything this large cannot be the picture of a ROM's tiles.
 constexpr std::int64_t maxBmpFileSize = std::int64_t{1} << 34;
 
+bool isBmpSignature(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
+// The size a BMP's header claims, put to the bounds before its pixels are read.
+std::optional<std::string> bmpRefusal(std::span<const std::uint8_t> header,
+                                      const SheetBounds& bounds)
+{
+    const auto decoded = decodeBmpHeader(header);
+    if (!bounds.refusal || !decoded || decoded->width <= 0 || decoded->height == 0) {
+        return std::nullopt; // the reader says what is wrong with it
+    }
+    return bounds.refusal(decoded->width, decoded->rows());
+}
+
 } // namespace
 
-Outcome SheetSource::open(const std::string& path)
+Outcome SheetSource::open(const std::string& path, const SheetBounds& bounds)
 {
     // Non-blocking, so that naming a FIFO cannot hang the tool; only plain files are read.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -36,43 +53,75 @@ Outcome SheetSource::open(const std::string& path)
         ::close(fd);
         return {exitFailedIo, path + ": cannot read the file"};
     }
-    std::uint8_t signature[8];
-    const std::size_t got = std::fread(signature, 1, sizeof signature, file_.get());
+    // Enough for a BMP's headers; a PNG goes on from its eight-byte signature.
+    std::uint8_t start[bmpHeaderSize];
+    const std::size_t got = std::fread(start, 1, sizeof start, file_.get());
     if (std::ferror(file_.get())) {
         return {exitFailedIo, path + ": cannot read the file"};
     }
+    const std::span<const std::uint8_t> head(start, got);
     std::string error;
-    if (isPngSignature({signature, got})) {
-        if (!png_.start(file_.get(), 8, error)) {
-            return {exitBadInput, path + ": " + error};
+    if (isPngSignature(head)) {
+        if (std::fseek(file_.get(), 8, SEEK_SET) != 0) {
+            return {exitFailedIo, path + ": cannot read the file"};
         }
-        rows_.width = png_.width();
-        rows_.height = png_.height();
-        rows_.indexed = png_.indexed();
-        rows_.bitDepth = png_.bitDepth();
-        rows_.palette = png_.palette();
-        rows_.rowBytes = png_.rowBytes();
-        rows_.readRow = [this](std::uint8_t* row, std::string& e) { return png_.readRow(row, e); };
-        rows_.finish = [this](std::string& e) { return png_.finish(e); };
-        return {};
+        const bool started = png_.start(file_.get(), 8, bounds, error);
+        return startPng(path, started, error);
     }
-    if (got < 2 || signature[0] != 'B' || signature[1] != 'M') {
+    if (!isBmpSignature(head)) {
         return {exitBadInput, path + ": the file is neither a PNG nor a BMP"};
     }
     file_.reset();
-    return openBmp(path);
-}
-
-Outcome SheetSource::openBmp(const std::string& path)
-{
+    if (auto refused = bmpRefusal(head, bounds)) {
+        return {exitBadInput, path + ": " + *refused};
+    }
     ReadFailure why;
     const auto bytes = readWholeFile(path, maxBmpFileSize, why);
     if (!bytes) {
         return {why.tooLarge ? exitBadInput : exitFailedIo,
                 path + ": cannot read the file: " + why.reason};
     }
+    return takeBmp(path, *bytes);
+}
+
+Outcome SheetSource::openBytes(const std::string& name, std::span<const std::uint8_t> bytes,
+                               const SheetBounds& bounds)
+{
+    std::string error;
+    if (isPngSignature(bytes)) {
+        const bool started = png_.start(bytes, 8, bounds, error);
+        return startPng(name, started, error);
+    }
+    if (!isBmpSignature(bytes)) {
+        return {exitBadInput, name + ": the file is neither a PNG nor a BMP"};
+    }
+    if (auto refused = bmpRefusal(bytes, bounds)) {
+        return {exitBadInput, name + ": " + *refused};
+    }
+    return takeBmp(name, bytes);
+}
+
+Outcome SheetSource::startPng(const std::string& name, bool started, const std::string& error)
+{
+    if (!started) {
+        return {png_.outOfMemory() ? exitFailedIo : exitBadInput, name + ": " + error};
+    }
+    rows_.width = png_.width();
+    rows_.height = png_.height();
+    rows_.indexed = png_.indexed();
+    rows_.bitDepth = png_.bitDepth();
+    rows_.palette = png_.palette();
+    rows_.rowBytes = png_.rowBytes();
+    rows_.readRow = [this](std::uint8_t* row, std::string& e) { return png_.readRow(row, e); };
+    rows_.finish = [this](std::string& e) { return png_.finish(e); };
+    rows_.outOfMemory = [this] { return png_.outOfMemory(); };
+    return {};
+}
+
+Outcome SheetSource::takeBmp(const std::string& path, std::span<const std::uint8_t> bytes)
+{
     BmpHolder holder;
-    const BmpReadStatus status = readBmpBytes(holder, *bytes);
+    const BmpReadStatus status = readBmpBytes(holder, bytes);
     if (status != BmpReadStatus::Ok) {
         return {exitBadInput, path + ": " + std::string(describeBmpReadStatus(status))};
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,17 +26,24 @@ struct SheetRows {
     std::size_t rowBytes = 0;
     std::function<bool(std::uint8_t*, std::string&)> readRow;
     std::function<bool(std::string&)> finish = [](std::string&) { return true; };
+    // Whether the last failure was for want of memory rather than a fault of the file.
+    std::function<bool()> outOfMemory = [] { return false; };
 };
 
 // The open sheet file: a PNG is read as it is decoded, a BMP whole through the program's reader.
 class SheetSource {
   public:
-    // Status 0 when the rows are ready; otherwise what went wrong, naming the file.
-    Outcome open(const std::string& path);
+    // Status 0 when the rows are ready; otherwise what went wrong, naming the file. A sheet
+    // larger than `bounds` allow is refused from its header, before its pixels are read.
+    Outcome open(const std::string& path, const SheetBounds& bounds = {});
+    // The same for a sheet in memory, named `name` in messages; the bytes must outlive the source.
+    Outcome openBytes(const std::string& name, std::span<const std::uint8_t> bytes,
+                      const SheetBounds& bounds = {});
     SheetRows& rows() { return rows_; }
 
   private:
-    Outcome openBmp(const std::string& path);
+    Outcome startPng(const std::string& name, bool started, const std::string& error);
+    Outcome takeBmp(const std::string& name, std::span<const std::uint8_t> bytes);
 
     struct CloseFile {
         void operator()(std::FILE* f) const { std::fclose(f); }

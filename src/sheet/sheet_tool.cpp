@@ -1,5 +1,8 @@
 #include "sheet/sheet_tool.h"
 
+#include <new>
+#include <string>
+
 namespace tess::sheet {
 
 int runSheetTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err)
@@ -12,16 +15,22 @@ int runSheetTool(std::span<const std::string> arguments, std::ostream& out, std:
     }
     Outcome outcome;
     std::string report;
-    switch (options->command) {
-    case SheetCommand::Help:
-        out << sheetHelpText();
-        return 0;
-    case SheetCommand::Rip:
-        outcome = ripSheet(*options);
-        break;
-    case SheetCommand::Insert:
-        outcome = insertSheet(*options, report);
-        break;
+    try {
+        switch (options->command) {
+        case SheetCommand::Help:
+            out << sheetHelpText();
+            return 0;
+        case SheetCommand::Rip:
+            outcome = ripSheet(*options);
+            break;
+        case SheetCommand::Insert:
+            outcome = insertSheet(*options, report);
+            break;
+        }
+    } catch (const std::bad_alloc&) {
+        // Every file is written whole or not at all, so giving up here leaves them as they were.
+        outcome = {exitFailedIo, "not enough memory for the " + std::string(arguments[0]) +
+                                     "; no file was changed"};
     }
     out << report;
     if (outcome.status != 0) {

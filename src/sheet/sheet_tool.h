@@ -5,6 +5,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace tess::sheet {
 
@@ -24,6 +25,12 @@ Outcome ripSheet(const SheetOptions& options);
 
 // Writes the sheet's tiles into the ROM, or with dryRun only tells in `report` what would change.
 Outcome insertSheet(const SheetOptions& options, std::string& report);
+
+// The same insert on bytes in memory: `rom` is changed as the file would be, and only when the
+// whole sheet was read without a fault. The options' paths name the two in messages; nothing on
+// disk is read or written.
+Outcome insertSheetBytes(const SheetOptions& options, std::vector<std::uint8_t>& rom,
+                         std::span<const std::uint8_t> sheet, std::string& report);
 
 // The whole tool: arguments without the program name; returns the exit status.
 int runSheetTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);

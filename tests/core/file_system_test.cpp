@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace tess {
@@ -129,6 +133,53 @@ TEST(ReplacingWriter, AnAbandonedWriteInPlaceLeavesTheFileAsItWas)
     ReplacingWriter fresh;
     ASSERT_TRUE(fresh.open(dir.file("new.bin")));
     EXPECT_EQ(fresh.method(), ReplacingWriter::Method::Replace);
+}
+
+// Past the file-size limit (its signal ignored, as the programs do) a write fails with EFBIG: the
+// writer says so, and both ways of writing leave the old file and nothing beside it. The
+// in-place write puts back only what it reached, since it may not write past the limit either.
+TEST(ReplacingWriter, FileSizeLimitIsReportedAndUndone)
+{
+    struct Case {
+        const char* name;
+        bool hardLinked; // written in place
+    };
+    for (const Case c : {Case{"replaced", false}, Case{"in place", true}}) {
+        test::TempDir dir;
+        const std::string file = dir.file("rom.bin");
+        const Bytes oldBytes(5000, 0x5A);
+        test::writeBytes(file, oldBytes);
+        if (c.hardLinked) {
+            ASSERT_EQ(::link(file.c_str(), dir.file("second").c_str()), 0);
+        }
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            int code = 0;
+            {
+                ReplacingWriter writer; // given up at the end of this block
+                const rlimit limit{1000, 1000};
+                const Bytes newBytes(5000, 0x11);
+                code = !writer.open(file)                               ? 10
+                       : ::setrlimit(RLIMIT_FSIZE, &limit) != 0         ? 11
+                       : writer.write(newBytes.data(), newBytes.size()) ? 12
+                       : writer.error() != EFBIG                        ? 13
+                                                                        : 0;
+            }
+            ::_exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << c.name;
+        EXPECT_EQ(test::readBytes(file), oldBytes) << c.name;
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        EXPECT_EQ(names.size(), c.hardLinked ? 2u : 1u) << c.name;
+    }
 }
 
 } // namespace

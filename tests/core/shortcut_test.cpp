@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <sys/stat.h>
@@ -14,6 +15,7 @@ namespace tess {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using namespace std::string_view_literals;
 
 // --- Shell links built byte by byte ---
 
@@ -316,7 +318,7 @@ TEST(ShellLink, EveryDamagedByteIsSurvived)
 TEST(DesktopEntry, FileLinksResolveToTheirDecodedPath)
 {
     struct Case {
-        const char* text;
+        std::string_view text;
         std::optional<std::string> expected;
     };
     const Case cases[] = {
@@ -343,6 +345,8 @@ TEST(DesktopEntry, FileLinksResolveToTheirDecodedPath)
         {"[Desktop Entry]\nType=Link\nURL=file:///a%4", std::nullopt},
         {"[Desktop Entry]\nType=Link\nURL=file:///a%zz.bin", std::nullopt},
         {"[Desktop Entry]\nType=Link\nURL=file:///a%00.bin", std::nullopt},
+        {"[Desktop Entry]\nType=Link\nURL=file:///x/target.bin\0.evil\n"sv, std::nullopt},
+        {"[Desktop Entry]\nType=Link\nURL=file:///x/target.bin\0"sv, std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) {

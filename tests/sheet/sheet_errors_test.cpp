@@ -6,6 +6,8 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,7 @@ TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
         std::vector<std::string> options;
         int status;
         const char* message;
+        const char* absent = nullptr; // a text the message must not hold
     };
     const auto good = readBytes(dir.file("good.png"));
     const auto goodBmp = readBytes(dir.file("good.bmp"));
@@ -104,10 +107,37 @@ TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
     std::vector<std::uint8_t> truncatedPng(good.begin(),
                                            good.begin() + static_cast<long>(good.size() / 2));
     const std::vector<std::string> plain = {"--offset", "0", "--bpp", "4"};
+    // --count once let any sheet with enough tiles through to be read whole.
+    const std::vector<std::string> countOne = {"--offset", "0", "--bpp", "4", "--count", "1"};
+    const auto rgbHeaderOnly = [](std::uint32_t width, std::uint32_t height, bool interlaced) {
+        return test::craftedPng(width, height, 8, PNG_COLOR_TYPE_RGB, interlaced, {}, {});
+    };
+    std::vector<std::uint8_t> damagedPng = good;
+    const auto idat = std::search(damagedPng.begin(), damagedPng.end(), std::begin("IDAT"),
+                                  std::begin("IDAT") + 4);
+    idat[6] ^= 0x55; // inside the compressed data: its checksum no longer fits
+    // An 8 x 8 picture whose palette has one entry, and whose first pixel uses index 1.
+    std::vector<std::uint8_t> beyondPalette(8 * 2, 0);
+    beyondPalette[1] = 0x80;
+    // A 24-bit BMP's 54 bytes of headers claiming 1048576 x 8 pixels.
+    std::vector<std::uint8_t> hugeBmp(54, 0);
+    const auto put32 = [&hugeBmp](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) {
+            hugeBmp[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(v >> (8 * k));
+        }
+    };
+    hugeBmp[0] = 'B';
+    hugeBmp[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 1u << 20);
+    put32(22, 8);
+    put32(26, 1 | (24u << 16));
     const Case cases[] = {
         {"off-palette pixels",
          test::otherPng(32, 16, PNG_FORMAT_RGB, rgbWith({{{10, 3}, 0xFF0080FF}, {{20, 9}, 0}})),
-         plain, 2, "pixel x 10, y 3 is #FF8000, which is not one of the 16 colours"},
+         plain, 2, "pixel x 10, y 3 is #FF8000, which is not one of the 16 colours of the format"},
         {"more off-palette pixels",
          test::otherPng(32, 16, PNG_FORMAT_RGB, rgbWith({{{10, 3}, 0xFF0080FF}, {{20, 9}, 0}})),
          plain, 2, "(2 such pixels)"},
@@ -115,7 +145,27 @@ TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
          "pixel x 5, y 6 is #FFFFFF with alpha 128"},
         {"indexed colour not in the format",
          test::otherPng(32, 16, PNG_FORMAT_RGB_COLORMAP, indexed, map), plain, 2,
-         "pixel x 0, y 0 is #123456"},
+         "pixel x 0, y 0 is #123456, which is not one of the 16 colours of the format",
+         "palette does not have"},
+        {"index the PNG's palette does not have",
+         test::craftedPng(8, 8, 1, PNG_COLOR_TYPE_PALETTE, false, {0, 0, 1}, beyondPalette), plain,
+         2, "pixel x 0, y 0 uses palette index 1, which the PNG's palette does not have",
+         "colours of the format"},
+        {"PNG far larger than the file's tiles", rgbHeaderOnly(2147483640, 8, false), plain, 2,
+         "the sheet is 2147483640 x 8 pixels, larger than any sheet of the 8 tiles from offset 0 "
+         "to the end of"},
+        {"PNG far larger than the file's tiles, one tile counted",
+         rgbHeaderOnly(2147483640, 8, false), countOne, 2,
+         "the sheet is 2147483640 x 8 pixels, larger than any sheet of the 8 tiles"},
+        {"interlaced PNG far larger than the file's tiles", rgbHeaderOnly(131072, 262144, true),
+         countOne, 2, "the sheet is 131072 x 262144 pixels, larger than any sheet"},
+        {"one column more than the file's tiles", rgbHeaderOnly(72, 8, false), countOne, 2,
+         "the sheet is 72 x 8 pixels, larger than any sheet"},
+        {"a row of tiles past the file's tiles", rgbHeaderOnly(32, 24, false), countOne, 2,
+         "the sheet is 32 x 24 pixels, larger than any sheet"},
+        {"BMP far larger than the file's tiles", hugeBmp, countOne, 2,
+         "the sheet is 1048576 x 8 pixels, larger than any sheet"},
+        {"damaged PNG", damagedPng, plain, 2, "sheet.png: the PNG file is damaged ("},
         {"colour of 4 bpp in a 2 bpp insert",
          good,
          {"--offset", "0", "--bpp", "2"},
@@ -151,7 +201,7 @@ TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
          2,
          "Invalid offset."},
         {"not a picture", {'h', 'e', 'l', 'l', 'o'}, plain, 2, "neither a PNG nor a BMP"},
-        {"truncated PNG", truncatedPng, plain, 2, "sheet.png: "},
+        {"truncated PNG", truncatedPng, plain, 2, "sheet.png: the PNG file is cut short"},
         {"truncated BMP", truncatedBmp, plain, 2, "the BMP file ends before its pixels do"},
         {"8-bit BMP", readBytes(test::goldenFile("../../exchange/malformed/depth_8.bmp")), plain, 2,
          "Only 24-bit bitmaps can be read."},
@@ -168,6 +218,9 @@ TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
         const auto run = runTool(arguments);
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+        if (c.absent) {
+            EXPECT_EQ(run.err.find(c.absent), std::string::npos) << c.name << ": " << run.err;
+        }
         EXPECT_TRUE(run.out.empty()) << c.name;
         EXPECT_EQ(readBytes(rom), original) << c.name;
         EXPECT_EQ(folderEntries(dir.path()), before) << c.name;
@@ -252,29 +305,138 @@ TEST_F(SheetErrors, RefusedRipsWriteNothing)
     }
 }
 
-// A save that fails part way (the file-size limit stops the write) reports a failed write and
-// leaves the old ROM whole, with no temporary file beside it.
-TEST_F(SheetErrors, FailedSaveLeavesTheRomWhole)
+// A sheet that is the ROM itself, by the same name, a symbolic link or a second hard link, is
+// refused before anything is written: the ROM keeps its bytes.
+TEST_F(SheetErrors, SheetThatIsTheRomIsRefused)
+{
+    const std::string game = dir.file("game.bmp");
+    writeBytes(game, original);
+    std::filesystem::create_symlink("game.bmp", dir.file("link.png"));
+    std::filesystem::create_hard_link(game, dir.file("hard.bmp"));
+    struct Case {
+        const char* command;
+        std::string sheet;
+    };
+    const Case cases[] = {
+        {"rip", game},
+        {"rip", dir.file("link.png")},
+        {"rip", dir.file("hard.bmp")},
+        {"rip", dir.path() + "/./game.bmp"},
+        {"insert", dir.file("link.png")},
+    };
+    for (const Case& c : cases) {
+        const auto run = runTool({c.command, game, c.sheet, "--offset", "0", "--bpp", "4"});
+        EXPECT_EQ(run.status, 2) << c.command << " " << c.sheet << ": " << run.err;
+        EXPECT_NE(run.err.find("same file"), std::string::npos) << c.sheet << ": " << run.err;
+        EXPECT_EQ(readBytes(game), original) << c.sheet;
+        EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.png")));
+    }
+    // A sheet beside the ROM is still written.
+    EXPECT_EQ(runTool({"rip", game, dir.file("other.bmp"), "--offset", "0", "--bpp", "4"}).status,
+              0);
+}
+
+// A save that fails (the file-size limit or a full disk stops the write) names the reason, exits
+// 1 and leaves the old ROM whole with no temporary file or copy beside it: written through a
+// fresh file, or in place when the ROM has a second hard link.
+TEST_F(SheetErrors, FailedSaveNamesTheReasonAndLeavesTheRomWhole)
 {
     writeBytes(rom, std::vector<std::uint8_t>(original.size(), 0));
     const auto blank = readBytes(rom);
+    struct Case {
+        const char* name;
+        bool fullDisk; // else the file-size limit
+        bool hardLinked;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"file-size limit", false, false,
+         "rom.bin: cannot save: writing failed: the file would pass the file-size limit"},
+        {"file-size limit, in place", false, true,
+         "rom.bin: cannot save: the file cannot be replaced: the file would pass the file-size"},
+        {"full disk", true, false, "rom.bin: cannot save: writing failed: the disk is full"},
+        {"full disk, in place", true, true,
+         "rom.bin: cannot save: the file cannot be replaced: the disk is full"},
+    };
+    for (const Case& c : cases) {
+        // The child reports by its code: 0 as expected, 1 the ROM changed, 2 something was left
+        // beside it, 50 + status a wrong status or message, 100 and up no way to set the case up.
+        const int code = test::runInChild([&] {
+            std::string folder = dir.path();
+            if (c.fullDisk) {
+                // A tmpfs of one page, which the ROM fills, in a mount namespace of the child's.
+                folder = dir.file("full");
+                std::filesystem::create_directory(folder);
+                if (!test::mountSmallTmpfs(folder, 4096)) {
+                    return 100;
+                }
+            }
+            std::signal(SIGXFSZ, SIG_IGN);
+            const std::string target = folder + "/rom.bin";
+            writeBytes(target, blank);
+            if (c.hardLinked && ::link(target.c_str(), (folder + "/second").c_str()) != 0) {
+                return 101;
+            }
+            const auto before = folderEntries(folder);
+            const rlimit limit{100, 100};
+            if (!c.fullDisk && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return 102;
+            }
+            const auto run =
+                runTool({"insert", target, dir.file("good.png"), "--offset", "0", "--bpp", "4"});
+            if (run.status != 1 || run.err.find(c.message) == std::string::npos) {
+                return 50 + run.status;
+            }
+            return readBytes(target) != blank ? 1 : folderEntries(folder) != before ? 2 : 0;
+        });
+        if (code == 100) {
+            std::cout << "[ SKIPPED  ] " << c.name << ": no tmpfs can be mounted here\n";
+            continue;
+        }
+        EXPECT_EQ(code, 0) << c.name;
+        EXPECT_EQ(readBytes(rom), blank);
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The address sanitizer's allocator ends the program instead of failing an allocation, so this
+// runs only in the plain build. A sheet the file's tiles allow may still need more memory than
+// there is (an interlaced PNG is read whole): that is a message and status 1, not an abort.
+TEST(SheetMemory, AllocationFailureIsAMessageAndTheRomStays)
+{
+    TempDir dir;
+    const std::string rom = dir.file("rom.bin");
+    {
+        std::ofstream(rom).close();
+        std::filesystem::resize_file(rom, std::uintmax_t{8} << 20); // a million 1 bpp tiles
+    }
+    // 1024 x 1024 tiles, 256 MiB as 8-bit RGBA, in 80 bytes.
+    writeBytes(dir.file("big.png"),
+               test::craftedPng(8192, 8192, 8, PNG_COLOR_TYPE_RGB, true, {}, {}));
     const int code = test::runInChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{100, 100};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 100;
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        long long vmSizeKb = 0;
+        while (status >> word) {
+            if (word == "VmSize:") {
+                status >> vmSizeKb;
+            }
+        }
+        const rlim_t limit = static_cast<rlim_t>(vmSizeKb + 128 * 1024) * 1024;
+        const rlimit rl{limit, limit};
+        if (vmSizeKb == 0 || ::setrlimit(RLIMIT_AS, &rl) != 0) {
+            return 10;
         }
         const auto run =
-            runTool({"insert", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4"});
-        return run.status == 1 && run.err.find("rom.bin: cannot save") != std::string::npos
+            runTool({"insert", rom, dir.file("big.png"), "--offset", "0", "--bpp", "1"});
+        return run.status == 1 && run.err.find("not enough memory") != std::string::npos
                    ? 0
                    : 50 + run.status;
     });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(readBytes(rom), blank);
-    EXPECT_EQ(folderEntries(dir.path()),
-              (std::vector<std::string>{"good.bmp", "good.png", "rom.bin"}));
+    EXPECT_EQ(readBytes(rom), std::vector<std::uint8_t>(std::size_t{8} << 20, 0));
 }
+#endif
 
 // --dry-run tells how many tiles and bytes would change and writes nothing; the insert itself
 // then changes exactly those.

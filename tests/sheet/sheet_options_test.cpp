@@ -41,11 +41,20 @@ TEST(SheetOptions, BadCommandLinesAreRefused)
          "8x12 tiles come only in 1 or 2"},
         {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--size", "8x12"},
          "8x12 tiles come only in 1 or 2"},
-        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "0"}, "--count 0"},
-        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "-3"}, "--count -3"},
-        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--columns", "0"}, "--columns 0"},
-        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--columns", "999999999"},
-         "--columns 999999999"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "0"},
+         "--count 0: the count must be a whole number above 0"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "-3"},
+         "--count -3: the count must be a whole number above 0"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "2147483648"},
+         "--count 2147483648: the count can be at most 2147483647"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--count", "99999999999999999999999"},
+         "the count can be at most 2147483647"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--columns", "0"},
+         "--columns 0: the columns must be a whole number above 0"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--columns", "268435456"},
+         "--columns 268435456: the columns can be at most 268435455"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--columns", "2147483647"},
+         "--columns 2147483647: the columns can be at most 268435455"},
         {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--dry-run"},
          "unknown option --dry-run for rip"},
         {{"insert", rom, png, "--offset", "0", "--bpp", "2", "--columns", "4"},
@@ -55,7 +64,9 @@ TEST(SheetOptions, BadCommandLinesAreRefused)
         {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--header", "0"},
          "only with --lorom or --hirom"},
         {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--lorom", "--header", "abc"},
-         "--header abc"},
+         "--header abc: the header size must be a whole number"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--lorom", "--header", "2147483648"},
+         "--header 2147483648: the header size can be at most 2147483647"},
         {{"rip", rom, png, "--offset", "0", "--offset", "1", "--bpp", "2"},
          "--offset is given twice"},
         {{"rip", rom, png, "--bpp", "2", "--offset"}, "--offset needs a value"},
@@ -105,6 +116,17 @@ TEST(SheetOptions, ReadsEveryOption)
     EXPECT_FALSE(defaults->count);
     EXPECT_EQ(defaults->offsetMode, OffsetMode::StandardHex);
     EXPECT_EQ(defaults->snesHeaderSize, 512);
+
+    // The largest values each option takes.
+    const auto largest = parseSheetArguments(
+        std::vector<std::string>{"rip", "a", "b.png", "--offset", "0", "--bpp", "1", "--hirom",
+                                 "--columns", "268435455", "--count", "2147483647", "--header",
+                                 "2147483647"},
+        error);
+    ASSERT_TRUE(largest) << error;
+    EXPECT_EQ(largest->columns, 268435455);
+    EXPECT_EQ(largest->count, 2147483647);
+    EXPECT_EQ(largest->snesHeaderSize, 2147483647);
 }
 
 // --help, wherever it stands, prints the usage on the output stream and explains every option.

@@ -6,12 +6,18 @@
 #include "support/test_support.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace tess::test {
 
@@ -118,6 +124,70 @@ inline std::vector<std::uint8_t> interlacedRgbPng(std::int32_t width, std::int32
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
+}
+
+// A PNG put together chunk by chunk, for headers and pixel data no PNG writer would make:
+// `pixels` are the rows as stored, each with its filter byte, compressed into one IDAT. An empty
+// `palette` (red, green, blue triples) writes no PLTE chunk.
+inline std::vector<std::uint8_t> craftedPng(std::uint32_t width, std::uint32_t height, int bitDepth,
+                                            int colourType, bool interlaced,
+                                            const std::vector<std::uint8_t>& palette,
+                                            const std::vector<std::uint8_t>& pixels)
+{
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+        put32(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = out.size();
+        out.insert(out.end(), type, type + 4);
+        out.insert(out.end(), data.begin(), data.end());
+        put32(static_cast<std::uint32_t>(
+            ::crc32(0, out.data() + start, static_cast<uInt>(out.size() - start))));
+    };
+    std::vector<std::uint8_t> header;
+    for (const std::uint32_t v : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            header.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    }
+    header.insert(header.end(),
+                  {static_cast<std::uint8_t>(bitDepth), static_cast<std::uint8_t>(colourType), 0, 0,
+                   static_cast<std::uint8_t>(interlaced ? 1 : 0)});
+    chunk("IHDR", header);
+    if (!palette.empty()) {
+        chunk("PLTE", palette);
+    }
+    std::vector<std::uint8_t> packed(::compressBound(static_cast<uLong>(pixels.size())));
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    ::compress(packed.data(), &packedSize, pixels.data(), static_cast<uLong>(pixels.size()));
+    packed.resize(packedSize);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return out;
+}
+
+// Mounts a tmpfs of `bytes` over `folder`, seen by this process alone: for a child process that
+// needs a full disk. Root gets a mount namespace of its own; another user first a user namespace
+// in which it is root. False where the system allows neither.
+inline bool mountSmallTmpfs(const std::string& folder, std::size_t bytes)
+{
+    const auto uid = ::getuid();
+    const auto gid = ::getgid();
+    if (::unshare(CLONE_NEWNS) != 0) {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            return false;
+        }
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << "0 " << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << "0 " << gid << " 1";
+    }
+    const std::string size = "size=" + std::to_string(bytes);
+    return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
 
 // A picture as the tool reads it; the test fails when it cannot be read.
