@@ -89,8 +89,9 @@ void revertCommand(Application& app)
     Document& d = app.document;
     // Copied first: the load must not read the name it may replace.
     const BString name = d.currentFileName;
-    if (!loadFile(d, app.platform, name.str())) {
-        // A vanished or unreadable file cannot replace the edits: they stay, still unsaved.
+    if (!loadFile(d, app.platform, name.str(), LoadErrors::Quiet)) {
+        // A vanished or unreadable file cannot replace the edits: they stay, still unsaved. This
+        // box alone says so; the load's own would be a second one.
         app.platform.messageBox(app.main.window,
                                 "The file could not be read again; your changes are kept.",
                                 "Revert error:", MessageButtons::Ok, MessageIcon::Error);

@@ -29,9 +29,10 @@ void takeBackEditorPicture(Application& app, const Picture& kept, const ViewSour
 }
 
 // Shows the editor with its picture taken back and the panel (and, with a file, the view with
-// the selection and the scroll bar).
+// the selection and the scroll bar). A selection that landed on an empty slot (the offset lies in
+// the file's last, incomplete tile) takes the scroll position from `offset`, as a jump does.
 void showRebuilt(Application& app, const ViewSource& source, const Picture& kept,
-                 std::string_view flags)
+                 std::string_view flags, std::int32_t offset)
 {
     MainWindowState& m = app.main;
     platform::Platform& p = app.platform;
@@ -49,24 +50,24 @@ void showRebuilt(Application& app, const ViewSource& source, const Picture& kept
     m.view.highlight(slot, flags.empty() ? std::string_view(ownFlags) : flags, app.mainTarget(),
                      statusLine(app), app.document);
     const Tile* tile = m.view.selectedTile();
-    const std::int32_t offset = tile != nullptr ? tile->startOffset : app.document.baseOffset;
     p.scrollSetPosition(m.window, B::scrollBar,
-                        tile != nullptr ? scrollPositionFor(offset, source.tileBytes(),
-                                                            m.view.shape(), app.document)
-                                        : 0,
+                        scrollPositionFor(tile != nullptr ? tile->startOffset : offset,
+                                          source.tileBytes(), m.view.shape(), app.document),
                         true);
 }
 
 // The view's new start for the selected tile's offset, with the selection moved onto it; the
-// view's base when the selected slot is empty.
-std::int32_t startKeepingSelection(Application& app, const ViewSource& source)
+// view's base when the selected slot is empty. `offset` becomes the offset kept in view.
+std::int32_t startKeepingSelection(Application& app, const ViewSource& source, std::int32_t& offset)
 {
     TileView& view = app.main.view;
     const Tile* tile = view.selectedTile();
+    offset = app.document.baseOffset;
     if (tile == nullptr) {
         view.selected = {0, 0};
         return app.document.baseOffset;
     }
+    offset = tile->startOffset;
     Selection moved = view.selected;
     const std::int32_t start =
         pageStartFor(tile->startOffset, source.tileBytes(), view.shape(), app.document, moved);
@@ -92,14 +93,15 @@ void changePixelFormat(Application& app)
     recordFormatChoice(app);
     const ViewSource source = viewSource(app);
     rebuildPalettePanel(app);
+    std::int32_t offset = app.document.baseOffset;
     if (app.document.fileLoaded) {
-        const std::int32_t start = startKeepingSelection(app, source);
+        const std::int32_t start = startKeepingSelection(app, source, offset);
         m.view.fill(start, source);
         app.platform.scrollSetRange(
             m.window, B::scrollBar, 0,
             scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
     }
-    showRebuilt(app, source, kept, {});
+    showRebuilt(app, source, kept, {}, offset);
 }
 
 void changeTileSize(Application& app)
@@ -128,8 +130,9 @@ void changeTileSize(Application& app)
     m.editor.reset();
     m.palettePanel.reset();
     std::int32_t start = app.document.baseOffset;
+    std::int32_t offset = app.document.baseOffset;
     if (app.document.fileLoaded) {
-        start = startKeepingSelection(app, source);
+        start = startKeepingSelection(app, source, offset);
     }
     const bool tall = source.tileShape.rows == 12;
     m.view.setShape(tall ? 10 : 15, 10, tall ? 1.0 : 1.04);
@@ -144,7 +147,7 @@ void changeTileSize(Application& app)
                          scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
         m.view.selected = {0, 0};
     }
-    showRebuilt(app, source, kept, "0011");
+    showRebuilt(app, source, kept, "0011", offset);
     m.view.previous = {0, 0};
 }
 

@@ -137,10 +137,17 @@ void insertCommand(Application& app)
     EditStep(app).writeTile(selected->startOffset, m.editor->picture());
 }
 
+// The cursor keys move from the selected position even when its slot is empty (after a jump to
+// the file's end, say); select falls back to a tile, and only an empty view ignores them.
+bool viewEmpty(const TileView& view)
+{
+    return view.tileAt(0, 0) == nullptr || view.selected.row < 0 || view.selected.column < 0;
+}
+
 void cursorUpCommand(Application& app)
 {
     const TileView& view = app.main.view;
-    if (view.selectedTile() == nullptr) {
+    if (viewEmpty(view)) {
         return;
     }
     if (view.selected.row > 0) {
@@ -153,7 +160,7 @@ void cursorUpCommand(Application& app)
 void cursorDownCommand(Application& app)
 {
     const TileView& view = app.main.view;
-    if (view.selectedTile() == nullptr) {
+    if (viewEmpty(view)) {
         return;
     }
     if (view.selected.row < view.rows() - 1) {
@@ -166,7 +173,7 @@ void cursorDownCommand(Application& app)
 void cursorLeftCommand(Application& app)
 {
     const TileView& view = app.main.view;
-    if (view.selectedTile() != nullptr && view.selected.column > 0) {
+    if (!viewEmpty(view) && view.selected.column > 0) {
         selectSlot(app, {view.selected.row, view.selected.column - 1});
     }
 }
@@ -174,7 +181,7 @@ void cursorLeftCommand(Application& app)
 void cursorRightCommand(Application& app)
 {
     const TileView& view = app.main.view;
-    if (view.selectedTile() != nullptr && view.selected.column < view.columns() - 1) {
+    if (!viewEmpty(view) && view.selected.column < view.columns() - 1) {
         selectSlot(app, {view.selected.row, view.selected.column + 1});
     }
 }

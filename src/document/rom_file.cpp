@@ -68,8 +68,13 @@ std::string openErrorText(int error, const std::string& path)
 
 } // namespace
 
-bool loadFile(Document& document, Platform& platform, const BString& path)
+bool loadFile(Document& document, Platform& platform, const BString& path, LoadErrors errors)
 {
+    const auto report = [&](std::string_view text) {
+        if (errors == LoadErrors::Shown) {
+            showErrorBox(platform, platform::noWindow, text, loadCaption);
+        }
+    };
     if (path.empty()) {
         return false;
     }
@@ -78,13 +83,12 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     InputFile file(path.str());
     if (!file.isOpen()) {
         if (!file.missing()) {
-            showErrorBox(platform, platform::noWindow, openErrorText(file.openError(), path.str()),
-                         loadCaption);
+            report(openErrorText(file.openError(), path.str()));
         }
         return false;
     }
     if (file.size() < 0 || file.size() > RomBuffer::maxSize) {
-        showErrorBox(platform, platform::noWindow, notEnoughMemory, loadCaption);
+        report(notEnoughMemory);
         return false;
     }
     // Only a plain file has a length to read; a folder, device or pipe fails as a read error.
@@ -97,7 +101,7 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     if (length > 0) {
         block.reset(new (std::nothrow) std::uint8_t[length]);
         if (!block) {
-            showErrorBox(platform, platform::noWindow, notEnoughMemory, loadCaption);
+            report(notEnoughMemory);
             return false;
         }
     }
@@ -105,7 +109,7 @@ bool loadFile(Document& document, Platform& platform, const BString& path)
     const bool complete = regular && file.readExactly(block.get(), length);
     platform.setCursor(platform::Cursor::Arrow);
     if (!complete) {
-        showErrorBox(platform, platform::noWindow, readError, loadCaption);
+        report(readError);
         return false;
     }
     document.rom.replace(std::move(block), static_cast<std::int32_t>(length));

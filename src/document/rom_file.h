@@ -18,10 +18,14 @@ struct SaveResult {
     bool written = false;
 };
 
+// Whether a failed load shows its own box, or leaves telling the user to the caller.
+enum class LoadErrors { Shown, Quiet };
+
 // Replaces the buffer's contents with the whole file. A path that does not exist fails without a
-// message; every other failure is reported. On failure the buffer keeps its old contents, so it
-// still matches `currentFileName`. Neither the name nor the modified flag changes.
-bool loadFile(Document& document, platform::Platform& platform, const BString& path);
+// message; every other failure is reported (unless Quiet). On failure the buffer keeps its old
+// contents, so it still matches `currentFileName`. Neither the name nor the modified flag changes.
+bool loadFile(Document& document, platform::Platform& platform, const BString& path,
+              LoadErrors errors = LoadErrors::Shown);
 
 // The open command's prompt and dialog: 0 when nothing happened (the user kept unsaved changes or
 // cancelled the dialog), 1 when the user picked a file, whether or not it loaded.

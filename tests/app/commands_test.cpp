@@ -298,13 +298,23 @@ TEST_F(EditorCommandTest, ExportAndImportUseTheFileDialogs)
 
 TEST_F(EditorCommandTest, ViewCommandsDoNothingWithoutAFile)
 {
+    // Bytes in the buffer and a filled view with a selection, but no file open: only the gate
+    // keeps the commands from acting on them.
+    fillViewWithSetBits();
+    app.main.view.selected = {1, 1};
     paintPattern();
     paint();
+    const std::vector<std::uint8_t> bytes(app.document.rom.data(), app.document.rom.data() + 1024);
+    const Picture pattern = editor().picture();
     for (int id : {B::extract, B::insert, C::extract, C::insert, 40033, 40034, 40035, 40036, 40037,
                    57664, C::revert, C::close, C::save}) {
         command(id, 1);
+        platform.pumpPosted();
     }
-    EXPECT_EQ(indexAt(0, 1), 1);
+    EXPECT_EQ(editor().picture(), pattern);
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), app.document.rom.data()));
+    EXPECT_EQ(app.main.view.selected, (Selection{1, 1}));
+    EXPECT_EQ(app.main.view.tileAt(0, 0)->startOffset, 512);
     EXPECT_TRUE(platform.messageBoxes.empty());
     EXPECT_FALSE(platform.quitCode().has_value());
 }

@@ -5,6 +5,8 @@
 #include "document/offset_text.h"
 #include "tiles/codec.h"
 
+#include <filesystem>
+
 namespace tess::test {
 namespace {
 
@@ -345,6 +347,159 @@ TEST_F(FormatTest, TypingIntoTheFormatComboKeepsTheChosenFormatForPasteAndImport
     // A stray selection without its notification changes nothing either.
     platform.comboSetSelection(window, B::formatCombo, 0);
     EXPECT_EQ(currentFormat(app).colourCount, 16);
+}
+
+} // namespace
+} // namespace tess::test
+
+namespace tess::test {
+namespace {
+
+// Faults a user met on the desktop, each pinned where the program's logic lives.
+class TrialTest : public JumpTest {
+  protected:
+    void pressKey(int key, unsigned modifiers = platform::KeyModifier::None)
+    {
+        EXPECT_TRUE(platform.pressKey(window, key, modifiers));
+        platform.pumpPosted();
+    }
+};
+
+TEST_F(TrialTest, TheSelectionFrameIsPartOfTheWindowsPaint)
+{
+    openWith(counting(4096));
+    // The window manager asks for a repaint: the erase and the paint must bring the frame back.
+    platform.redrawWindow(window);
+    EXPECT_EQ(surface().colourAt(31, 8), TileView::selectionFrameColour);
+    click(100, 100);
+    platform.redrawWindow(window);
+    const Tile& tile = *view().selectedTile();
+    EXPECT_EQ(surface().colourAt(tile.left - 1, tile.top + 5), TileView::selectionFrameColour);
+}
+
+TEST_F(TrialTest, ArrowKeysMoveAfterAJumpToTheFilesEnd)
+{
+    struct Case {
+        const char* target;
+        int key;
+    };
+    const Case cases[] = {
+        {"4100", platform::VirtualKey::Up},     // the very end
+        {"4099", platform::VirtualKey::Left},   // the last byte
+        {"4097", platform::VirtualKey::Up},     // inside the last, incomplete tile
+        {"4100", platform::VirtualKey::PageUp}, // paging worked before; it still does
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        openWith(counting(4096 + 4));
+        jump(c.target);
+        ASSERT_EQ(view().selectedTile(), nullptr) << "the jump lands on an empty slot";
+        pressKey(c.key);
+        EXPECT_NE(view().selectedTile(), nullptr);
+    }
+}
+
+TEST_F(TrialTest, AFormatChangeLandingOnAnEmptySlotScrollsByItsOffset)
+{
+    openWith(counting(512 + 8 * 6000 + 20)); // the last 32-byte tile is incomplete
+    const std::int32_t last = 512 + 8 * 6000 + 8;
+    jump(std::to_string(last));
+    ASSERT_EQ(selectedOffset(), last);
+    chooseFormat(3);
+    ASSERT_EQ(view().selectedTile(), nullptr);
+    const std::int32_t expected = scrollPositionFor(last, 32, view().shape(), app.document);
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(scrollPos(), std::min(expected, win().controls[B::scrollBar].scrollMax));
+}
+
+TEST_F(TrialTest, OpeningAndRevertingResetTheMouseColoursWithTheSquares)
+{
+    openWith(counting(4096));
+    chooseFormat(3);
+    const PixelCell& swatch = app.main.palettePanel->swatches()[9];
+    mouse(Type::LButtonDown, swatch.left + 2, swatch.top + 2);
+    mouse(Type::RButtonDown, swatch.left + 2, swatch.top + 2);
+    ASSERT_EQ(app.main.painting.leftIndex, 9);
+    command(C::revert, 1);
+    EXPECT_EQ(app.main.painting.leftIndex, 0);
+    EXPECT_EQ(app.main.painting.rightIndex, 1);
+    // What the squares show is what the mouse paints.
+    const PixelCell& left = app.main.palettePanel->leftColourCell();
+    EXPECT_EQ(surface().colourAt(left.left + 1, left.top + 1), entry(0));
+}
+
+TEST_F(TrialTest, RevertOfAnUnreadableFileShowsOneBoxAndKeepsTheEdits)
+{
+    openWith(counting(4096));
+    command(B::insert);
+    ASSERT_TRUE(app.document.fileModified);
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path); // there, but no file to read
+    command(C::revert, 1);
+    ASSERT_EQ(platform.messageBoxes.size(), 1u);
+    EXPECT_EQ(platform.messageBoxes[0].caption, "Revert error:");
+    EXPECT_TRUE(app.document.fileModified);
+    std::filesystem::remove(path);
+}
+
+TEST_F(TrialTest, RevertKeepsACustomHeader)
+{
+    const std::string custom = "x64";
+    openWith(counting(4096), &custom);
+    ASSERT_EQ(app.document.baseOffset, 100);
+    command(B::insert);
+    command(C::revert, 1);
+    EXPECT_EQ(app.document.baseOffset, 100);
+    EXPECT_EQ(view().tileAt(0, 0)->startOffset, 100);
+}
+
+// A wrong format at Insert would silently corrupt the file: paint one pixel in 16 colours and in
+// 8x12 tiles, and only the bits of that pixel change.
+TEST_F(TrialTest, ExtractPaintInsertIsByteExactIn16ColoursAnd8x12)
+{
+    struct Case {
+        const char* name;
+        int tileSize;
+        int format;
+        int row;
+        int column;
+        int index;
+        // The pixel's bit in each byte of the tile: (byte, set) for every plane.
+        std::vector<std::pair<int, bool>> bits;
+    };
+    const Case cases[] = {
+        // Planes 0/1 interleaved, then 2/3 at 16: index 9 is planes 0 and 3.
+        {"16 colours", 0, 3, 0, 0, 9, {{0, true}, {1, false}, {16, false}, {17, true}}},
+        // 8x12 in 4 colours: plane 0 bytes 0-11, plane 1 bytes 12-23; index 2 is plane 1.
+        {"8x12, 4 colours", 1, 1, 11, 7, 2, {{11, false}, {23, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> bytes = counting(8192);
+        openWith(bytes);
+        platform.comboSetSelection(window, B::tileSizeCombo, c.tileSize);
+        command(B::tileSizeCombo, platform::Notify::SelectionChange);
+        chooseFormat(c.format);
+        click(100, 100);
+        const std::int32_t at = view().selectedTile()->startOffset;
+        command(B::extract);
+        const PixelCell& swatch = app.main.palettePanel->swatches()[c.index];
+        mouse(Type::LButtonDown, swatch.left + 2, swatch.top + 2);
+        const CellBounds cell = app.main.editor->cell(c.row, c.column);
+        mouse(Type::LButtonDown, cell.left + 2, cell.top + 2);
+        mouse(Type::LButtonUp, cell.left + 2, cell.top + 2);
+        command(B::insert);
+
+        std::vector<std::uint8_t> expected = bytes;
+        const auto bit = static_cast<std::uint8_t>(0x80 >> c.column);
+        for (const auto& [byte, set] : c.bits) {
+            std::uint8_t& b = expected[static_cast<std::size_t>(at + byte)];
+            b = set ? static_cast<std::uint8_t>(b | bit) : static_cast<std::uint8_t>(b & ~bit);
+        }
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), app.document.rom.data()));
+        command(C::save, 1);
+        EXPECT_EQ(readBytes(path), expected);
+    }
 }
 
 } // namespace

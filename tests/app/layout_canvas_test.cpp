@@ -202,15 +202,17 @@ TEST_F(CanvasTest, FileButtonsNeedAFileAndInsertWritesTheViewTile)
     command(C::extractToCanvas, 1);
     EXPECT_EQ(picture(slot(0, 2)), picture(*view().selectedTile()));
 
-    // Without a file both buttons do nothing.
-    platform.messageBoxAnswers.push_back(platform::DialogResult::Yes);
-    command(C::close, 1);
-    ASSERT_FALSE(app.document.fileLoaded);
+    // Without a file both buttons do nothing, even with bytes in the buffer and a view tile
+    // selected.
+    app.document.fileLoaded = false;
     paintSlot(0, 2, 0, 1);
     button(K::extract);
     EXPECT_TRUE(allEntryZero(slot(0, 2)));
+    paintSlot(0, 2, 1, 2);
+    const std::vector<std::uint8_t> before(app.document.rom.data(),
+                                           app.document.rom.data() + app.document.rom.size());
     button(K::insert);
-    EXPECT_EQ(app.document.rom.size(), 0);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), app.document.rom.data()));
 }
 
 TEST_F(CanvasTest, EraseThenEditLeavesTheEditorBlankAndEnterReturnsTheFocus)
