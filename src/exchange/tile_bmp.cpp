@@ -15,7 +15,7 @@ bool exportBmp(const Picture& picture, const Palette& palette, const std::string
     for (std::int32_t x = 0; x < width; ++x) {
         for (std::int32_t y = 0; y < height; ++y) {
             const std::uint8_t index = picture.at(height - 1 - y, x);
-            image->setPixel(x, y, index < palette.size() ? palette[index] : Colour{0});
+            image->setPixel(x, y, entryColour(palette, index));
         }
     }
     return writeBmp(*image, path);

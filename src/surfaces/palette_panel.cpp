@@ -27,7 +27,7 @@ std::int32_t swatchCountFor(std::int32_t colourCount)
 Colour entry(const Palette& palette, std::int32_t index)
 {
     // A palette that was never filled shows its entries as black rather than reading past it.
-    return index < palette.size() ? palette[index] : 0;
+    return entryColour(palette, index);
 }
 
 } // namespace

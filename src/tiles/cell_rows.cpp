@@ -43,8 +43,7 @@ std::array<std::uint32_t, 256> pixelTable(const Palette& palette)
 {
     std::array<std::uint32_t, 256> table;
     for (std::size_t i = 0; i < table.size(); ++i) {
-        const auto index = static_cast<std::int32_t>(i);
-        table[i] = platform::Surface::toPixel(index < palette.size() ? palette[index] : Colour{0});
+        table[i] = platform::Surface::toPixel(entryColour(palette, static_cast<int>(i)));
     }
     return table;
 }

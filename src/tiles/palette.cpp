@@ -1,5 +1,6 @@
 #include "tiles/palette.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tess {
@@ -36,24 +37,24 @@ int paletteIndexOf(const Palette& palette, Colour colour)
     return 0;
 }
 
-Colour nearestPaletteColour(const Palette& palette, Colour colour, int count)
+std::uint8_t nearestPaletteIndex(const Palette& palette, Colour colour, int count)
 {
-    if (palette.empty()) {
-        return 0;
-    }
-    if (count > palette.size()) {
-        count = palette.size();
-    }
+    count = std::min(count, palette.size());
     int best = 0;
-    int bestDistance = distance(colour, palette[0]);
-    for (int i = 1; i < count; ++i) {
+    int bestDistance = 0;
+    for (int i = 0; i < count; ++i) {
         const int d = distance(colour, palette[i]);
-        if (d < bestDistance) {
+        if (i == 0 || d < bestDistance) {
             best = i;
             bestDistance = d;
         }
     }
-    return palette[best];
+    return static_cast<std::uint8_t>(best);
+}
+
+Colour nearestPaletteColour(const Palette& palette, Colour colour, int count)
+{
+    return palette.empty() ? 0 : palette[nearestPaletteIndex(palette, colour, count)];
 }
 
 } // namespace tess

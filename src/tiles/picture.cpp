@@ -1,17 +1,10 @@
 #include "tiles/picture.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace tess {
 
 namespace {
-
-int distance(Colour a, Colour b)
-{
-    return std::abs(redOf(a) - redOf(b)) + std::abs(greenOf(a) - greenOf(b)) +
-           std::abs(blueOf(a) - blueOf(b));
-}
 
 // `picture` moved by (rowStep, columnStep); what comes in from outside is index 0.
 Picture shifted(const Picture& picture, std::int32_t rowStep, std::int32_t columnStep)
@@ -96,28 +89,13 @@ Picture anchoredBottomLeft(const Picture& picture, std::int32_t rows, std::int32
     return out;
 }
 
-std::uint8_t nearestPaletteIndex(const Palette& palette, Colour colour, int count)
-{
-    count = std::min(count, palette.size());
-    int best = 0;
-    int bestDistance = 0;
-    for (int i = 0; i < count; ++i) {
-        const int d = distance(colour, palette[i]);
-        if (i == 0 || d < bestDistance) {
-            best = i;
-            bestDistance = d;
-        }
-    }
-    return static_cast<std::uint8_t>(best);
-}
-
 Picture reducedToColours(const Picture& picture, const Palette& palette, int colourCount)
 {
     Picture out = picture;
     std::uint8_t* index = out.data();
     for (std::size_t k = 0; k < out.byteSize(); ++k) {
         if (index[k] >= colourCount) {
-            const Colour colour = index[k] < palette.size() ? palette[index[k]] : Colour{0};
+            const Colour colour = entryColour(palette, index[k]);
             index[k] = nearestPaletteIndex(palette, colour, colourCount);
         }
     }

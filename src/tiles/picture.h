@@ -66,10 +66,6 @@ Picture shiftedRight(const Picture& picture);
 Picture anchoredBottomLeft(const Picture& picture, std::int32_t rows, std::int32_t columns,
                            std::uint8_t background);
 
-// The palette index among 0 .. count-1 whose colour is nearest to `colour` by the sum of the
-// channel differences; ties keep the lower index. 0 for an empty palette.
-std::uint8_t nearestPaletteIndex(const Palette& palette, Colour colour, int count);
-
 // The picture in a format of `colourCount` colours: indices below the count stay as they are
 // (exact, whatever the colours); any other takes the nearest of the count's colours to its own.
 Picture reducedToColours(const Picture& picture, const Palette& palette, int colourCount);

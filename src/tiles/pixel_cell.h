@@ -22,10 +22,7 @@ struct DrawTarget {
     const std::uint32_t* pixels = nullptr;
 
     // The colour of a palette index; black for an entry the palette does not have.
-    Colour colourOf(std::uint8_t index) const
-    {
-        return index < palette.size() ? palette[index] : 0;
-    }
+    Colour colourOf(std::uint8_t index) const { return entryColour(palette, index); }
 };
 
 // Where one pixel of a tile sits on the screen. Hit tests use the four bounds inclusively; `rect`

@@ -157,8 +157,7 @@ bool Tile::setPicture(const Picture& picture)
 
 Colour Tile::colourAt(std::int32_t row, std::int32_t column, const Palette& palette) const
 {
-    const std::uint8_t i = picture_.at(row, column);
-    return i < palette.size() ? palette[i] : 0;
+    return entryColour(palette, picture_.at(row, column));
 }
 
 void Tile::draw(DrawTarget target) const
