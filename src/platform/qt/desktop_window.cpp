@@ -4,10 +4,12 @@
 #include "platform/qt/window_placement.h"
 
 #include <QCloseEvent>
-
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -142,12 +144,56 @@ void DesktopWindow::setMenuBar(QMenuBar* bar)
     layout_->activate(); // the window takes its new height now, not at the next layout pass
 }
 
-void DesktopWindow::addControl(int id, QWidget* control)
+void DesktopWindow::addControl(int id, QWidget* control, bool tabStop)
 {
     auto& slot = controls_[id];
     if (slot.isNull()) {
         slot = control;
     }
+    if (tabStop) {
+        tabStops_.emplace_back(control);
+    }
+    control->installEventFilter(this); // how each control gets the focus
+}
+
+QWidget* DesktopWindow::firstTabStop() const
+{
+    for (const QPointer<QWidget>& stop : tabStops_) {
+        QWidget* widget = stop.data();
+        if (widget == nullptr || !widget->isEnabled() || !widget->isVisibleTo(this) ||
+            widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        // A radio group is entered at its checked button.
+        if (auto* radio = qobject_cast<QRadioButton*>(widget);
+            radio != nullptr && !radio->isChecked()) {
+            for (QRadioButton* other :
+                 radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+                if (other->isChecked() && other->autoExclusive() && other->isEnabled()) {
+                    return other;
+                }
+            }
+        }
+        return widget;
+    }
+    return nullptr;
+}
+
+void DesktopWindow::focusDialog()
+{
+    activateWindow();
+    QWidget* target = focusWidget();
+    if (target == nullptr || target == this || target == client_ || !target->isEnabled() ||
+        !target->isVisibleTo(this)) {
+        target = firstTabStop();
+        // The dialog manager selects the whole text of an edit field it gives the focus to.
+        if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+            edit->selectAll();
+        } else if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit()) {
+            combo->lineEdit()->selectAll();
+        }
+    }
+    (target != nullptr ? target : this)->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* DesktopWindow::control(int id) const
@@ -228,6 +274,15 @@ bool DesktopWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
         checkFrame();
+    }
+    if (event->type() == QEvent::FocusIn) {
+        // Coming back with the window keeps what was; any other arrival says how it came.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            tabbed_ = qobject_cast<QWidget*>(watched);
+        } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            tabbed_ = nullptr;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }
