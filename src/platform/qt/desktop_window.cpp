@@ -5,9 +5,11 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTimer>
@@ -23,7 +25,6 @@ constexpr int cancelId = 2; // IDCANCEL
 // apart. A window that is still without one then is taken as frameless.
 constexpr int frameChecksAllowed = 20;
 constexpr int frameCheckMilliseconds = 50;
-constexpr int frameNudgeAt = 2;
 
 QColor backgroundColour()
 {
@@ -250,7 +251,6 @@ void DesktopWindow::placeFrameAt(QPoint topLeft)
 {
     wantedFrame_ = topLeft;
     frameChecks_ = 0;
-    nudged_ = false;
     placeFrame(this, topLeft);
     checkFrame();
 }
@@ -293,17 +293,20 @@ void DesktopWindow::checkFrame()
         !windowHandle()->isExposed()) {
         return;
     }
-    // The window manager frames a shown window a little later, and Qt learns of the frame
-    // without telling the widget: look again shortly.
-    const bool frameKnown =
+    // The window manager frames a shown window a little later. Qt reads the frame into the
+    // widget only when the window moves; when the window system knows of one already, the
+    // widget is told without moving anything.
+    bool frameKnown =
         geometry().topLeft() != pos() || windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!frameKnown && !windowHandle()->frameMargins().isNull()) {
+        const QPoint at = windowHandle()->position();
+        QMoveEvent refresh(at, at);
+        QCoreApplication::sendEvent(windowHandle(), &refresh);
+        frameKnown = geometry().topLeft() != pos();
+    }
+    // Until then, look again shortly. A window still without a frame after a while has none (no
+    // window manager): it stands where it was put and nothing moves it.
     if (!frameKnown && frameChecks_ < frameChecksAllowed) {
-        if (frameChecks_ >= frameNudgeAt && !nudged_) {
-            nudged_ = true;
-            // Qt reads the frame again only when the window has been moved: a move by one pixel
-            // lets it learn the frame, and the place is set right once it is known.
-            windowHandle()->setFramePosition(*wantedFrame_ + QPoint(1, 0));
-        }
         if (!recheckQueued_) {
             recheckQueued_ = true;
             ++frameChecks_;

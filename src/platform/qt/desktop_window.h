@@ -96,7 +96,6 @@ class DesktopWindow : public QWidget {
     std::optional<QPoint> wantedFrame_;
     int frameChecks_ = 0;
     bool recheckQueued_ = false;
-    bool nudged_ = false;
 
     void checkFrame();
     QWidget* firstTabStop() const;
