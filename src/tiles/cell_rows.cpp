@@ -142,6 +142,7 @@ bool fillViewCellRow(platform::Surface& surface, const PixelCell* rowCells, std:
 
     // Eight cells at a time (the view's rows are one such chunk): their 24 pixels are six
     // vectors, stored into each pixel row.
+    surface.markDrawn({firstLeft, top, firstLeft + 3 * count, bottom}); // written below, directly
     const std::ptrdiff_t stride = surface.stride();
     std::uint32_t* const firstRow = surface.pixels() + top * stride + firstLeft;
     const int pixelRows = bottom - top;

@@ -22,7 +22,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -161,6 +163,52 @@ TEST_F(FileViewDesktopTest, F6OpensTheCanvasBesideTheMainWindowAndAClickMovesIts
         platform->postQuit(0);
     });
     EXPECT_EQ(exitCode, 0);
+}
+
+// The parts of a widget repainted while it is watched.
+class PaintLog : public QObject {
+  public:
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(FileViewDesktopTest, APageStepRepaintsTheNewTilesAndAPointerMoveNothing)
+{
+    TempDir dir;
+    const std::string path = dir.file("rom.bin");
+    writeBytes(path, fontLike(65536));
+    start(path);
+    QWidget* client = platform->clientWidget(window);
+    runLoop([&] {
+        PaintLog log;
+        client->installEventFilter(&log);
+        press(Qt::Key_PageDown);
+        settle();
+        const Tile& first = *app->main.view.tileAt(0, 0);
+        const Tile& last = *app->main.view.lastSlot();
+        const QRect tiles(QPoint(first.left, first.top), QPoint(last.right - 1, last.bottom - 1));
+        EXPECT_TRUE((QRegion(tiles) - log.painted).isEmpty()) << "the new page is shown";
+        EXPECT_FALSE((QRegion(client->rect()) - log.painted).isEmpty()) << "the rest is left alone";
+
+        log.painted = QRegion();
+        for (const QPoint at : {QPoint(300, 300), QPoint(310, 305)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), client->mapToGlobal(QPointF(at)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(client, &move);
+        }
+        settle();
+        EXPECT_TRUE(log.painted.isEmpty()) << "a pointer move with no button draws nothing";
+        client->removeEventFilter(&log);
+        platform->postQuit(0);
+    });
 }
 
 // Picks an item of a real combo box with the mouse: opens its list, brings the item into view

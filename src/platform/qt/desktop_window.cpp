@@ -10,12 +10,14 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <cstring>
 
 namespace tess::platform::desktop {
 
@@ -47,6 +49,34 @@ void ClientArea::widen(int extra)
     setFixedSize(width() + extra, height());
 }
 
+namespace {
+
+// The image a painter paints into, when it is one whose pixels hold the Surface's own format
+// (opaque RGB32, or premultiplied ARGB32 whose opaque pixels are the same words) and the widget
+// lies on it one to one at a whole-pixel offset: then a part is shown by copying its rows.
+QImage* sameFormatTarget(QPainter& painter, QPoint& offset)
+{
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* target = static_cast<QImage*>(device);
+    if (target->format() != QImage::Format_RGB32 &&
+        target->format() != QImage::Format_ARGB32_Premultiplied) {
+        return nullptr;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1.0 ||
+        transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy())) {
+        return nullptr;
+    }
+    offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    return target;
+}
+
+} // namespace
+
 void ClientArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -54,21 +84,40 @@ void ClientArea::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), backgroundColour());
         return;
     }
-    // The Surface keeps 0xFFRRGGBB pixels, which is Format_RGB32: the image needs no copy.
-    const QImage image(reinterpret_cast<const uchar*>(surface_->pixels()), surface_->width(),
-                       surface_->height(), surface_->stride() * 4, QImage::Format_RGB32);
-    // On a scaled screen one Surface pixel covers several device pixels: each is a sharp block.
-    // The whole image is drawn under the clip, so every update maps pixels the same way.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setClipRect(event->rect());
-    painter.drawImage(QPoint(0, 0), image);
-    if (width() > image.width()) {
-        painter.fillRect(QRect(image.width(), 0, width() - image.width(), height()),
+    const QRect surfaceRect(0, 0, surface_->width(), surface_->height());
+    QPoint offset;
+    if (QImage* target = sameFormatTarget(painter, offset)) {
+        // A plain copy, row by row, of each updated part: no conversion, no blending.
+        const QRect onTarget = target->rect().translated(-offset);
+        for (const QRect& part : event->region()) {
+            const QRect inside = part & surfaceRect & onTarget;
+            const auto bytes = static_cast<std::size_t>(inside.width()) * 4;
+            for (int y = inside.top(); y <= inside.bottom() && !inside.isEmpty(); ++y) {
+                std::memcpy(target->scanLine(y + offset.y()) +
+                                static_cast<std::ptrdiff_t>(inside.left() + offset.x()) * 4,
+                            surface_->pixels() +
+                                static_cast<std::ptrdiff_t>(y) * surface_->stride() + inside.left(),
+                            bytes);
+            }
+        }
+    } else {
+        // Elsewhere (a grab, a scaled screen) the image is drawn. On a scaled screen one Surface
+        // pixel covers several device pixels: each is a sharp block. The whole image is drawn
+        // under the clip, so every update maps pixels the same way.
+        const QImage image(reinterpret_cast<const uchar*>(surface_->pixels()), surface_->width(),
+                           surface_->height(), surface_->stride() * 4, QImage::Format_RGB32);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setClipRegion(event->region());
+        painter.drawImage(QPoint(0, 0), image);
+    }
+    if (width() > surfaceRect.width()) {
+        painter.fillRect(QRect(surfaceRect.width(), 0, width() - surfaceRect.width(), height()),
                          backgroundColour());
     }
-    if (height() > image.height()) {
-        painter.fillRect(QRect(0, image.height(), image.width(), height() - image.height()),
-                         backgroundColour());
+    if (height() > surfaceRect.height()) {
+        painter.fillRect(
+            QRect(0, surfaceRect.height(), surfaceRect.width(), height() - surfaceRect.height()),
+            backgroundColour());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QWindow>
 
 #include <algorithm>
@@ -91,11 +92,21 @@ void QtPlatform::Impl::post(WindowHandle handle, const Message& message)
 
 void QtPlatform::Impl::updateClients()
 {
-    // Whatever a message filled shows at the next paint of the clients.
+    // What a message drew shows at the next paint, and only that: a window where nothing was
+    // drawn is left alone, and the controls outside the drawn parts are not repainted.
     for (auto& [handle, window] : windows) {
-        if (window->widget && !window->widget->detached()) {
-            window->widget->client()->update();
+        if (!window->surface.hasDrawn()) {
+            continue;
         }
+        const std::vector<Rect> drawn = window->surface.takeDrawn();
+        if (!window->widget || window->widget->detached()) {
+            continue;
+        }
+        QRegion region;
+        for (const Rect& r : drawn) {
+            region += QRect(r.left, r.top, r.width(), r.height());
+        }
+        window->widget->client()->update(region);
     }
 }
 
@@ -440,6 +451,7 @@ void QtPlatform::redrawWindow(WindowHandle handle)
     }
     if (window->widget && window->widget->isVisible()) {
         window->widget->client()->repaint(); // the erased client and the controls, now
+        window->surface.takeDrawn();         // all of it is shown
     }
     impl_->send(handle, Message::of(Message::Type::Paint));
 }
