@@ -1,6 +1,9 @@
 // A page step as the user meets it: the scroll request of Page Down in the Qt window (offscreen),
 // from the message to the window's pixels repainted, against a plain repaint of the same window
-// with nothing changed, timed in alternation in one loop. Figures and ratios only.
+// with nothing changed, timed in alternation in one loop. Then what single user events cost the
+// process in CPU time, from the event to the window shown again: a page step (Page Down or Up),
+// a key bound to nothing and a pointer move with no button, with the ratios of the step and of
+// the move to the key that does nothing. Figures and ratios only.
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -8,10 +11,14 @@
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
 #include "resources/resource_ids.h"
+#include "resources/resources.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
@@ -21,9 +28,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
+#include <time.h>
 #include <unistd.h>
 
 namespace tess {
@@ -94,6 +103,17 @@ class OpenWindow {
     OpenWindow& operator=(const OpenWindow&) = delete;
 
     QWidget* client() { return platform_->clientWidget(window_); }
+    QWidget* main() { return platform_->windowWidget(window_); }
+    // Runs `inside` in the program's message loop, with its accelerators.
+    void inLoop(std::function<void()> inside)
+    {
+        QTimer::singleShot(0, qApp, [this, inside] {
+            inside();
+            platform_->postQuit(0);
+        });
+        platform_->runMessageLoop(window_,
+                                  resources::acceleratorTable(resources::acceleratorTableId));
+    }
     void scroll(int code)
     {
         platform_->sendMessage(window_, platform::Message::vscroll(code, 1020));
@@ -158,6 +178,77 @@ void pageStepAgainstRepaint(benchmark::State& state, int formatIndex)
     state.counters["repaint_us"] = repaintTotal / n;
     state.counters["ratio"] = stepTotal / repaintTotal;
 }
+
+double processCpuMicroseconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+// A key and a pointer move as the window system hands them to the application (through Qt's
+// own input path, as a real key or move of the desktop goes), not sent to a chosen widget.
+void sendKey(QWidget* window, Qt::Key key)
+{
+    QTest::keyClick(window->windowHandle(), key);
+}
+
+void sendPointerMove(QWidget* client, QPoint at)
+{
+    QTest::mouseMove(client->window()->windowHandle(), client->mapTo(client->window(), at));
+}
+
+// One event and all it leads to, the window shown again, in the process's CPU time.
+double cpuOf(const std::function<void()>& event)
+{
+    const double start = processCpuMicroseconds();
+    event();
+    OpenWindow::settle();
+    return processCpuMicroseconds() - start;
+}
+
+void eventCosts(benchmark::State& state, int formatIndex)
+{
+    OpenWindow window(formatIndex);
+    double step = 0;
+    double noOp = 0;
+    double move = 0;
+    window.inLoop([&] {
+        QWidget* client = window.client();
+        QWidget* main = window.main();
+        main->activateWindow();
+        OpenWindow::settle();
+        bool down = true;
+        bool right = true;
+        for (auto _ : state) {
+            // Page Down and Page Up by turns: every one is a step over a whole page.
+            step += cpuOf([&] { sendKey(main, down ? Qt::Key_PageDown : Qt::Key_PageUp); });
+            down = !down;
+            noOp += cpuOf([&] { sendKey(main, Qt::Key_F12); }); // bound to nothing
+            move +=
+                cpuOf([&] { sendPointerMove(client, right ? QPoint(60, 90) : QPoint(61, 91)); });
+            right = !right;
+        }
+    });
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["step_cpu_us"] = step / n;
+    state.counters["noop_key_cpu_us"] = noOp / n;
+    state.counters["move_cpu_us"] = move / n;
+    state.counters["step_per_noop"] = step / noOp;
+    state.counters["move_per_noop"] = move / noOp;
+}
+
+void BM_EventCpu_1bpp(benchmark::State& state)
+{
+    eventCosts(state, 0);
+}
+BENCHMARK(BM_EventCpu_1bpp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_EventCpu_4bpp(benchmark::State& state)
+{
+    eventCosts(state, 3);
+}
+BENCHMARK(BM_EventCpu_4bpp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_PageDown_1bpp(benchmark::State& state)
 {

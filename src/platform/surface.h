@@ -8,8 +8,13 @@
 namespace tess::platform {
 
 // The pixels of a window's client area, kept for the window's whole life. Filled rectangles stay
-// until the surface is erased. Pixels are stored as 0xFFRRGGBB so the desktop can show the memory
-// as it is; tests read them back as colours with colourAt.
+// until the surface is erased. Pixels are stored as 0xFFRRGGBB, which is byte for byte what the
+// desktop's backing store holds (opaque RGB32 or premultiplied ARGB32), so showing them is a
+// copy; tests read them back as colours with colourAt.
+//
+// The surface keeps what has been drawn since the window last showed it, so that only that is
+// shown again: fills and erases record their parts, and code that writes the pixels directly
+// marks what it wrote.
 class Surface {
   public:
     Surface() = default;
@@ -24,6 +29,14 @@ class Surface {
     // nothing.
     bool fillRect(const Rect& rect, Colour colour);
     void erase(Colour background);
+
+    // The drawn parts: a few rectangles, on the surface, none empty. Once more would be kept,
+    // they become the one rectangle around them all.
+    void markDrawn(const Rect& rect);
+    bool hasDrawn() const { return !drawn_.empty(); }
+    const std::vector<Rect>& drawn() const { return drawn_; }
+    // Hands the drawn parts to whoever shows them, and starts afresh.
+    std::vector<Rect> takeDrawn();
 
     Colour colourAt(int x, int y) const;
     const std::uint32_t* pixels() const { return pixels_.data(); }
@@ -51,6 +64,7 @@ class Surface {
     int height_ = 0;
     bool released_ = false;
     std::vector<std::uint32_t> pixels_;
+    std::vector<Rect> drawn_;
 };
 
 } // namespace tess::platform

@@ -83,6 +83,7 @@ bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
     if (firstLeft < 0 || std::int64_t{firstLeft} + 3 * std::int64_t{count} > surface.width()) {
         return false;
     }
+    surface.markDrawn({firstLeft, top, firstLeft + 3 * count, bottom}); // written below, directly
     const std::ptrdiff_t stride = surface.stride();
     std::uint32_t* const first = surface.pixels() + top * stride + firstLeft;
     if (count == 8) {
@@ -120,6 +121,8 @@ bool fillViewCellBlock(platform::Surface& surface, const CellBounds* cells,
         last.bottom > surface.height()) {
         return false;
     }
+    // Written below, directly.
+    surface.markDrawn({first.left, first.top, first.left + 3 * columns, last.bottom});
     const std::ptrdiff_t stride = surface.stride();
     for (std::int32_t r = 0; r < rowCount; ++r, cells += columns, indices += columns) {
         std::array<std::uint32_t, 3 * columns> line;

@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
 #include "program_fixture.h"
+#include "qt/qt_fixture.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "support/test_support.h"
@@ -15,12 +16,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -161,16 +165,70 @@ TEST_F(FileViewDesktopTest, F6OpensTheCanvasBesideTheMainWindowAndAClickMovesIts
     EXPECT_EQ(exitCode, 0);
 }
 
-// Picks an item of a real combo box with the mouse: opens its list, clicks the item.
+// The parts of a widget repainted while it is watched.
+class PaintLog : public QObject {
+  public:
+    QRegion painted;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(FileViewDesktopTest, APageStepRepaintsTheNewTilesAndAPointerMoveNothing)
+{
+    TempDir dir;
+    const std::string path = dir.file("rom.bin");
+    writeBytes(path, fontLike(65536));
+    start(path);
+    QWidget* client = platform->clientWidget(window);
+    runLoop([&] {
+        PaintLog log;
+        client->installEventFilter(&log);
+        press(Qt::Key_PageDown);
+        settle();
+        const Tile& first = *app->main.view.tileAt(0, 0);
+        const Tile& last = *app->main.view.lastSlot();
+        const QRect tiles(QPoint(first.left, first.top), QPoint(last.right - 1, last.bottom - 1));
+        EXPECT_TRUE((QRegion(tiles) - log.painted).isEmpty()) << "the new page is shown";
+        EXPECT_FALSE((QRegion(client->rect()) - log.painted).isEmpty()) << "the rest is left alone";
+
+        log.painted = QRegion();
+        for (const QPoint at : {QPoint(300, 300), QPoint(310, 305)}) {
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), client->mapToGlobal(QPointF(at)),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(client, &move);
+        }
+        settle();
+        EXPECT_TRUE(log.painted.isEmpty()) << "a pointer move with no button draws nothing";
+        client->removeEventFilter(&log);
+        platform->postQuit(0);
+    });
+}
+
+// Picks an item of a real combo box with the mouse: opens its list, brings the item into view
+// (the list may show fewer rows than it holds: its height comes from the template and the font),
+// clicks it and waits until the list has closed with the choice made.
 void pickWithMouse(QComboBox* combo, const QString& text)
 {
-    combo->showPopup();
-    QCoreApplication::processEvents();
-    QAbstractItemView* list = combo->view();
     const int row = combo->findText(text);
     ASSERT_GE(row, 0) << text.toStdString();
-    const QRect item = list->visualRect(list->model()->index(row, 0));
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QWidget* popup = list->window();
+    ASSERT_TRUE(popup->isVisible()) << "the list did not open";
+    const QModelIndex index = list->model()->index(row, combo->modelColumn());
+    list->scrollTo(index);
+    QCoreApplication::processEvents();
+    const QRect item = list->visualRect(index);
+    ASSERT_TRUE(list->viewport()->rect().contains(item.center())) << text.toStdString();
     for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        ASSERT_TRUE(popup->isVisible()) << "the list closed before the click";
         const Qt::MouseButtons held =
             type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
         QMouseEvent event(type, QPointF(item.center()),
@@ -178,7 +236,14 @@ void pickWithMouse(QComboBox* combo, const QString& text)
                           held, Qt::NoModifier);
         QCoreApplication::sendEvent(list->viewport(), &event);
     }
-    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    clock.start();
+    while (popup->isVisible() && clock.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_FALSE(popup->isVisible()) << "the list did not take the click";
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(combo->currentText(), text);
 }
 
 TEST_F(FileViewDesktopTest, TheCombosReshapeTheWindowAndCtrlGJumps)
@@ -223,18 +288,12 @@ TEST_F(FileViewDesktopTest, TheCombosReshapeTheWindowAndCtrlGJumps)
         const PixelCell& swatch = app->main.palettePanel->swatches()[15];
         EXPECT_EQ(pixel(image, swatch.left + 2, swatch.top + 2), shown(entry(15)));
 
-        // Ctrl+G, typing and Enter.
-        QTimer::singleShot(0, qApp, [] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_NE(modal, nullptr);
-            auto* field = modal->findChild<QLineEdit*>();
-            ASSERT_NE(field, nullptr);
-            for (QChar c : QString("x1000")) {
-                QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-                QCoreApplication::sendEvent(field, &key);
-            }
-            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QCoreApplication::sendEvent(field, &enter);
+        // Ctrl+G, then typing and Enter where the keys go: the dialog hands its focus to the
+        // edit field.
+        whenModal<QWidget>([](QWidget* jump) {
+            ASSERT_TRUE(waitUntilActive(jump));
+            typeText("x1000\r");
+            expectKeysEnded(jump);
         });
         press(Qt::Key_G, Qt::ControlModifier);
         settle();

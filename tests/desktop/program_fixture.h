@@ -8,6 +8,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
+#include "qt/qt_keys.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 

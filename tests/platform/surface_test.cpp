@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace tess::platform {
 namespace {
 
@@ -62,6 +65,76 @@ TEST(Surface, PixelsAreStoredForTheDesktopAndReadBackAsColours)
     EXPECT_EQ(s.pixels()[0], 0xFF000001u);
     EXPECT_EQ(s.colourAt(-1, 0), 0u);
     EXPECT_EQ(s.colourAt(2, 0), 0u);
+}
+
+TEST(Surface, KeepsWhatWasDrawnSinceItWasLastShown)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Surface&)> draw;
+        std::vector<Rect> drawn;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Surface&) {}, {}},
+        {"a fill, clipped",
+         [](Surface& s) {
+             s.fillRect({-5, 6, 3, 20}, red);
+         },
+         {{0, 6, 3, 8}}},
+        {"fills off the surface, empty or refused",
+         [](Surface& s) {
+             s.fillRect({20, 20, 30, 30}, red);
+             s.fillRect({4, 4, 4, 9}, red);
+             s.fillRect({5, 5, 4, 9}, red);
+         },
+         {}},
+        {"two apart",
+         [](Surface& s) {
+             s.fillRect({0, 0, 2, 2}, red);
+             s.fillRect({7, 5, 9, 7}, red);
+         },
+         {{0, 0, 2, 2}, {7, 5, 9, 7}}},
+        {"one inside another",
+         [](Surface& s) {
+             s.fillRect({1, 1, 2, 2}, red);
+             s.fillRect({0, 0, 5, 5}, red);
+             s.fillRect({3, 3, 4, 4}, blue);
+         },
+         {{0, 0, 5, 5}}},
+        {"an erase",
+         [](Surface& s) {
+             s.fillRect({1, 1, 2, 2}, red);
+             s.erase(blue);
+         },
+         {{0, 0, 10, 8}}},
+        {"pixels written directly",
+         [](Surface& s) {
+             s.markDrawn({8, 7, 12, 12});
+         },
+         {{8, 7, 10, 8}}},
+        {"many: the rectangle around them",
+         [](Surface& s) {
+             for (int x = 0; x < 9; ++x) {
+                 s.fillRect({x, x % 8, x + 1, x % 8 + 1}, red);
+             }
+         },
+         {{0, 0, 9, 8}}},
+        {"a released surface",
+         [](Surface& s) {
+             s.release();
+             s.fillRect({1, 1, 2, 2}, red);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface s(10, 8, blue);
+        s.takeDrawn(); // shown once made
+        c.draw(s);
+        EXPECT_EQ(s.hasDrawn(), !c.drawn.empty());
+        EXPECT_EQ(s.takeDrawn(), c.drawn);
+        EXPECT_FALSE(s.hasDrawn()) << "taken: nothing is left to show";
+    }
 }
 
 } // namespace

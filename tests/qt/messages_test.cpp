@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace tess::test {
 namespace {
@@ -194,6 +195,45 @@ TEST_F(QtMessageTest, ThumbDragTracksThenPositionsThenEndsAndSnapsBack)
                                        ScrollCode::ThumbPosition, ScrollCode::EndScroll}));
     EXPECT_EQ(platform->scrollPosition(window, 1020), 4);
     EXPECT_EQ(bar->sliderPosition(), 4);
+}
+
+TEST_F(QtMessageTest, TheWheelAsksForALineInItsDirectionWhereverTheThumbIs)
+{
+    platform->scrollSetRange(window, 1020, 0, 50);
+    auto* bar = control<QScrollBar>(1020);
+    struct Case {
+        int position;
+        QPoint turned; // eighths of a degree, as the wheel reports them
+        bool inverted;
+        std::vector<int> codes;
+    };
+    const int down = ScrollCode::LineDown;
+    const int up = ScrollCode::LineUp;
+    const Case cases[] = {
+        {10, {0, -120}, false, {down}},
+        {10, {0, 120}, false, {up}},
+        {50, {0, -120}, false, {down}}, // at the end of the range: the program decides
+        {49, {0, -240}, false, {down, down}},
+        {0, {0, 120}, false, {up}},
+        {10, {0, 60}, false, {}},       // half a notch asks for nothing yet...
+        {10, {0, 60}, false, {up}},     // ...the other half does
+        {10, {0, -120}, true, {up}},    // natural scrolling turns the other way
+        {10, {-120, 0}, false, {down}}, // a sideways wheel on a vertical bar
+    };
+    for (const Case& c : cases) {
+        platform->scrollSetPosition(window, 1020, c.position, true);
+        recorder.messages.clear();
+        const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+        QWheelEvent wheel(at, bar->mapToGlobal(at), QPoint(), c.turned, Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, c.inverted);
+        QCoreApplication::sendEvent(bar, &wheel);
+        std::vector<int> codes;
+        for (const Message& m : recorder.of(Message::Type::VScroll)) {
+            codes.push_back(m.code);
+        }
+        EXPECT_EQ(codes, c.codes) << c.position << " " << c.turned.y();
+        EXPECT_EQ(platform->scrollPosition(window, 1020), c.position) << "the bar waits";
+    }
 }
 
 TEST_F(QtMessageTest, ScrollPositionIsClippedToTheRange)

@@ -7,12 +7,15 @@
 #include "platform/qt/desktop_window.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLocale>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QTreeView>
 
@@ -91,6 +94,82 @@ TEST_F(QtPlacementTest, PlacesAreFramePlacesWhetherGivenBeforeOrAfterShowing)
         EXPECT_TRUE(frame.contains(window->geometry()));
         platform->destroyWindow(w);
     }
+}
+
+// Every place a window takes, as the window system reports it.
+class PlaceLog : public QObject {
+  public:
+    std::vector<QPoint> places;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Move) {
+            places.push_back(static_cast<QWidget*>(watched)->pos());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Runs in a test program of its own on an offscreen display whose windows get no frame, as on an
+// X display without a window manager (the test below starts it); skipped anywhere else.
+TEST_F(QtPlacementTest, WithoutAWindowManagerAShownWindowStaysWhereItWasPut)
+{
+    if (std::getenv("TESSARINE_NO_FRAMES") == nullptr) {
+        GTEST_SKIP() << "runs on a display without frames only";
+    }
+    // As the program places its windows: the main window at a stored place, the canvas beside.
+    for (const QPoint place : {QPoint(1, 0), QPoint(568, 0)}) {
+        SCOPED_TRACE(place.x());
+        const WindowHandle w =
+            platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
+        platform->moveWindow(w, place.x(), place.y());
+        QWidget* window = platform->windowWidget(w);
+        PlaceLog log;
+        window->installEventFilter(&log);
+        window->show();
+        // Longer than a window waits for its frame.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1500) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        window->removeEventFilter(&log);
+        for (const QPoint& at : log.places) {
+            EXPECT_EQ(at, place) << "the window moved to (" << at.x() << ", " << at.y() << ")";
+        }
+        EXPECT_EQ(window->pos(), place);
+        EXPECT_EQ(rectOf(platform->windowRect(w)).topLeft(), place);
+        platform->destroyWindow(w);
+        settle();
+    }
+}
+
+TEST(QtPlacementWithoutFramesTest, ShownWindowsStayWhereTheyWerePut)
+{
+    TempDir dir;
+    const std::string config = dir.file("no-frames.json");
+    writeBytes(config, [] {
+        const std::string text =
+            R"({"windowFrameMargins": false, "screens": [{"name": "screen", "x": 0, "y": 0,)"
+            R"( "width": 1280, "height": 800, "logicalDpiX": 96, "logicalDpiY": 96}]})";
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    }());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", QString::fromStdString("offscreen:configfile=" + config));
+    environment.insert("TESSARINE_NO_FRAMES", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    // This test program itself, which has no application object of its own yet.
+    child.start(
+        QFileInfo("/proc/self/exe").symLinkTarget(),
+        {"--gtest_filter=QtPlacementTest.WithoutAWindowManagerAShownWindowStaysWhereItWasPut"});
+    ASSERT_TRUE(child.waitForStarted(10000)) << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST_F(QtPlacementTest, APlaceWhereTheTitleBarIsOnNoScreenGoesToThePrimaryScreen)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/qt_platform.h"
+#include "qt/qt_keys.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -87,6 +88,18 @@ template <class T> void whenModal(std::function<void(T*)> action)
         action(widget);
     });
     timer->start(5);
+}
+
+// For a modal dialog that the keys just typed should end: when it is still up a second later the
+// keys went astray, and the test fails and ends it with Escape so that it can go on.
+inline void expectKeysEnded(QWidget* dialog)
+{
+    QTimer::singleShot(1000, dialog, [dialog] {
+        if (dialog->isVisible() && QApplication::activeModalWidget() == dialog) {
+            ADD_FAILURE() << "the keys did not end the dialog";
+            typeKey(Qt::Key_Escape);
+        }
+    });
 }
 
 } // namespace tess::test

@@ -13,8 +13,10 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tess::platform::desktop {
 
@@ -215,19 +217,34 @@ void ScrollBarControl::actionTaken(int action)
     case SliderToMaximum:
         code = ScrollCode::Bottom;
         break;
-    case SliderMove:
-        // Outside a drag a move comes from the wheel: one line in its direction.
-        if (isSliderDown() || sliderPosition() == value()) {
-            return;
-        }
-        code = sliderPosition() > value() ? ScrollCode::LineDown : ScrollCode::LineUp;
-        break;
-    default:
+    default: // a move is a drag's, reported as it goes; the wheel has its own handler
         return;
     }
     // Undo the step Qt has already taken; the program answers with the position it wants.
     setSliderPosition(value());
     report_(code);
+}
+
+void ScrollBarControl::wheelEvent(QWheelEvent* event)
+{
+    // The direction comes from the wheel, not from where Qt would put the thumb: at the end of
+    // the range its clipped place is the current one and tells nothing.
+    constexpr int notch = 120;
+    const QPoint delta = event->angleDelta();
+    int turned = std::abs(delta.y()) >= std::abs(delta.x()) ? delta.y() : delta.x();
+    if (event->inverted()) {
+        turned = -turned;
+    }
+    if ((turned > 0 && wheelRest_ < 0) || (turned < 0 && wheelRest_ > 0)) {
+        wheelRest_ = 0; // the wheel turned back
+    }
+    wheelRest_ += turned;
+    event->accept();
+    while (std::abs(wheelRest_) >= notch) {
+        const bool up = wheelRest_ > 0;
+        wheelRest_ += up ? -notch : notch;
+        report_(up ? ScrollCode::LineUp : ScrollCode::LineDown);
+    }
 }
 
 void ScrollBarControl::mouseReleaseEvent(QMouseEvent* event)

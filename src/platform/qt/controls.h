@@ -51,11 +51,14 @@ class ScrollBarControl : public QScrollBar {
 
   protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // The wheel asks for a line in its own direction, one per notch, wherever the thumb is.
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void actionTaken(int action);
 
     std::function<void(int code)> report_;
+    int wheelRest_ = 0; // eighths of a degree turned towards the next notch
 };
 
 // The desktop style with the program's touches, over whatever style the desktop chose:

@@ -4,14 +4,20 @@
 #include "platform/qt/window_placement.h"
 
 #include <QCloseEvent>
-
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
+#include <cstring>
 
 namespace tess::platform::desktop {
 
@@ -21,7 +27,6 @@ constexpr int cancelId = 2; // IDCANCEL
 // apart. A window that is still without one then is taken as frameless.
 constexpr int frameChecksAllowed = 20;
 constexpr int frameCheckMilliseconds = 50;
-constexpr int frameNudgeAt = 2;
 
 QColor backgroundColour()
 {
@@ -44,6 +49,34 @@ void ClientArea::widen(int extra)
     setFixedSize(width() + extra, height());
 }
 
+namespace {
+
+// The image a painter paints into, when it is one whose pixels hold the Surface's own format
+// (opaque RGB32, or premultiplied ARGB32 whose opaque pixels are the same words) and the widget
+// lies on it one to one at a whole-pixel offset: then a part is shown by copying its rows.
+QImage* sameFormatTarget(QPainter& painter, QPoint& offset)
+{
+    QPaintDevice* device = painter.paintEngine()->paintDevice();
+    if (device == nullptr || device->devType() != QInternal::Image) {
+        return nullptr;
+    }
+    auto* target = static_cast<QImage*>(device);
+    if (target->format() != QImage::Format_RGB32 &&
+        target->format() != QImage::Format_ARGB32_Premultiplied) {
+        return nullptr;
+    }
+    const QTransform transform = painter.deviceTransform();
+    if (transform.type() > QTransform::TxTranslate || target->devicePixelRatio() != 1.0 ||
+        transform.dx() != std::floor(transform.dx()) ||
+        transform.dy() != std::floor(transform.dy())) {
+        return nullptr;
+    }
+    offset = QPoint(static_cast<int>(transform.dx()), static_cast<int>(transform.dy()));
+    return target;
+}
+
+} // namespace
+
 void ClientArea::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
@@ -51,21 +84,40 @@ void ClientArea::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), backgroundColour());
         return;
     }
-    // The Surface keeps 0xFFRRGGBB pixels, which is Format_RGB32: the image needs no copy.
-    const QImage image(reinterpret_cast<const uchar*>(surface_->pixels()), surface_->width(),
-                       surface_->height(), surface_->stride() * 4, QImage::Format_RGB32);
-    // On a scaled screen one Surface pixel covers several device pixels: each is a sharp block.
-    // The whole image is drawn under the clip, so every update maps pixels the same way.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.setClipRect(event->rect());
-    painter.drawImage(QPoint(0, 0), image);
-    if (width() > image.width()) {
-        painter.fillRect(QRect(image.width(), 0, width() - image.width(), height()),
+    const QRect surfaceRect(0, 0, surface_->width(), surface_->height());
+    QPoint offset;
+    if (QImage* target = sameFormatTarget(painter, offset)) {
+        // A plain copy, row by row, of each updated part: no conversion, no blending.
+        const QRect onTarget = target->rect().translated(-offset);
+        for (const QRect& part : event->region()) {
+            const QRect inside = part & surfaceRect & onTarget;
+            const auto bytes = static_cast<std::size_t>(inside.width()) * 4;
+            for (int y = inside.top(); y <= inside.bottom() && !inside.isEmpty(); ++y) {
+                std::memcpy(target->scanLine(y + offset.y()) +
+                                static_cast<std::ptrdiff_t>(inside.left() + offset.x()) * 4,
+                            surface_->pixels() +
+                                static_cast<std::ptrdiff_t>(y) * surface_->stride() + inside.left(),
+                            bytes);
+            }
+        }
+    } else {
+        // Elsewhere (a grab, a scaled screen) the image is drawn. On a scaled screen one Surface
+        // pixel covers several device pixels: each is a sharp block. The whole image is drawn
+        // under the clip, so every update maps pixels the same way.
+        const QImage image(reinterpret_cast<const uchar*>(surface_->pixels()), surface_->width(),
+                           surface_->height(), surface_->stride() * 4, QImage::Format_RGB32);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.setClipRegion(event->region());
+        painter.drawImage(QPoint(0, 0), image);
+    }
+    if (width() > surfaceRect.width()) {
+        painter.fillRect(QRect(surfaceRect.width(), 0, width() - surfaceRect.width(), height()),
                          backgroundColour());
     }
-    if (height() > image.height()) {
-        painter.fillRect(QRect(0, image.height(), image.width(), height() - image.height()),
-                         backgroundColour());
+    if (height() > surfaceRect.height()) {
+        painter.fillRect(
+            QRect(0, surfaceRect.height(), surfaceRect.width(), height() - surfaceRect.height()),
+            backgroundColour());
     }
 }
 
@@ -142,12 +194,56 @@ void DesktopWindow::setMenuBar(QMenuBar* bar)
     layout_->activate(); // the window takes its new height now, not at the next layout pass
 }
 
-void DesktopWindow::addControl(int id, QWidget* control)
+void DesktopWindow::addControl(int id, QWidget* control, bool tabStop)
 {
     auto& slot = controls_[id];
     if (slot.isNull()) {
         slot = control;
     }
+    if (tabStop) {
+        tabStops_.emplace_back(control);
+    }
+    control->installEventFilter(this); // how each control gets the focus
+}
+
+QWidget* DesktopWindow::firstTabStop() const
+{
+    for (const QPointer<QWidget>& stop : tabStops_) {
+        QWidget* widget = stop.data();
+        if (widget == nullptr || !widget->isEnabled() || !widget->isVisibleTo(this) ||
+            widget->focusPolicy() == Qt::NoFocus) {
+            continue;
+        }
+        // A radio group is entered at its checked button.
+        if (auto* radio = qobject_cast<QRadioButton*>(widget);
+            radio != nullptr && !radio->isChecked()) {
+            for (QRadioButton* other :
+                 radio->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly)) {
+                if (other->isChecked() && other->autoExclusive() && other->isEnabled()) {
+                    return other;
+                }
+            }
+        }
+        return widget;
+    }
+    return nullptr;
+}
+
+void DesktopWindow::focusDialog()
+{
+    activateWindow();
+    QWidget* target = focusWidget();
+    if (target == nullptr || target == this || target == client_ || !target->isEnabled() ||
+        !target->isVisibleTo(this)) {
+        target = firstTabStop();
+        // The dialog manager selects the whole text of an edit field it gives the focus to.
+        if (auto* edit = qobject_cast<QLineEdit*>(target)) {
+            edit->selectAll();
+        } else if (auto* combo = qobject_cast<QComboBox*>(target); combo && combo->lineEdit()) {
+            combo->lineEdit()->selectAll();
+        }
+    }
+    (target != nullptr ? target : this)->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* DesktopWindow::control(int id) const
@@ -204,7 +300,6 @@ void DesktopWindow::placeFrameAt(QPoint topLeft)
 {
     wantedFrame_ = topLeft;
     frameChecks_ = 0;
-    nudged_ = false;
     placeFrame(this, topLeft);
     checkFrame();
 }
@@ -229,6 +324,15 @@ bool DesktopWindow::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
         checkFrame();
     }
+    if (event->type() == QEvent::FocusIn) {
+        // Coming back with the window keeps what was; any other arrival says how it came.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            tabbed_ = qobject_cast<QWidget*>(watched);
+        } else if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            tabbed_ = nullptr;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -238,17 +342,20 @@ void DesktopWindow::checkFrame()
         !windowHandle()->isExposed()) {
         return;
     }
-    // The window manager frames a shown window a little later, and Qt learns of the frame
-    // without telling the widget: look again shortly.
-    const bool frameKnown =
+    // The window manager frames a shown window a little later. Qt reads the frame into the
+    // widget only when the window moves; when the window system knows of one already, the
+    // widget is told without moving anything.
+    bool frameKnown =
         geometry().topLeft() != pos() || windowFlags().testFlag(Qt::FramelessWindowHint);
+    if (!frameKnown && !windowHandle()->frameMargins().isNull()) {
+        const QPoint at = windowHandle()->position();
+        QMoveEvent refresh(at, at);
+        QCoreApplication::sendEvent(windowHandle(), &refresh);
+        frameKnown = geometry().topLeft() != pos();
+    }
+    // Until then, look again shortly. A window still without a frame after a while has none (no
+    // window manager): it stands where it was put and nothing moves it.
     if (!frameKnown && frameChecks_ < frameChecksAllowed) {
-        if (frameChecks_ >= frameNudgeAt && !nudged_) {
-            nudged_ = true;
-            // Qt reads the frame again only when the window has been moved: a move by one pixel
-            // lets it learn the frame, and the place is set right once it is known.
-            windowHandle()->setFramePosition(*wantedFrame_ + QPoint(1, 0));
-        }
         if (!recheckQueued_) {
             recheckQueued_ = true;
             ++frameChecks_;

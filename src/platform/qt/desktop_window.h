@@ -8,6 +8,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 class QMenuBar;
 class QVBoxLayout;
@@ -52,9 +53,17 @@ class DesktopWindow : public QWidget {
     void setMenuBar(QMenuBar* bar);
     // Makes the client area, and with it the window, `extra` pixels wider.
     void widenClient(int extra);
-    // The first control of each identifier is the one found by it, as GetDlgItem finds it.
-    void addControl(int id, QWidget* control);
+    // The first control of each identifier is the one found by it, as GetDlgItem finds it. Tab
+    // stops are kept in template order.
+    void addControl(int id, QWidget* control, bool tabStop);
     QWidget* control(int id) const;
+    // Focusing a dialog hands the focus on, as the dialog manager does: to the control of the
+    // window that had it last, else to the first tab stop that can take it (the checked button of
+    // a radio group; an edit field with its text selected). A window without either keeps it.
+    void focusDialog();
+    // Whether the keyboard (Tab, Shift+Tab) moved the focus to this control last: a push button
+    // so reached is the dialog's default while it keeps the focus.
+    bool tabbedTo(const QWidget* control) const { return control != nullptr && tabbed_ == control; }
     // The window is going away: it reports nothing more and forgets the Surface.
     void detach();
     bool detached() const { return detached_; }
@@ -79,15 +88,17 @@ class DesktopWindow : public QWidget {
     QVBoxLayout* layout_ = nullptr;
     ClientArea* client_ = nullptr;
     std::map<int, QPointer<QWidget>> controls_;
+    std::vector<QPointer<QWidget>> tabStops_;
+    QPointer<QWidget> tabbed_;
     bool detached_ = false;
     bool shown_ = false;
     bool watchingExposure_ = false;
     std::optional<QPoint> wantedFrame_;
     int frameChecks_ = 0;
     bool recheckQueued_ = false;
-    bool nudged_ = false;
 
     void checkFrame();
+    QWidget* firstTabStop() const;
 };
 
 } // namespace tess::platform::desktop

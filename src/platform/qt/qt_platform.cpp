@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QWindow>
 
 #include <algorithm>
@@ -91,11 +92,21 @@ void QtPlatform::Impl::post(WindowHandle handle, const Message& message)
 
 void QtPlatform::Impl::updateClients()
 {
-    // Whatever a message filled shows at the next paint of the clients.
+    // What a message drew shows at the next paint, and only that: a window where nothing was
+    // drawn is left alone, and the controls outside the drawn parts are not repainted.
     for (auto& [handle, window] : windows) {
-        if (window->widget && !window->widget->detached()) {
-            window->widget->client()->update();
+        if (!window->surface.hasDrawn()) {
+            continue;
         }
+        const std::vector<Rect> drawn = window->surface.takeDrawn();
+        if (!window->widget || window->widget->detached()) {
+            continue;
+        }
+        QRegion region;
+        for (const Rect& r : drawn) {
+            region += QRect(r.left, r.top, r.width(), r.height());
+        }
+        window->widget->client()->update(region);
     }
 }
 
@@ -249,30 +260,34 @@ bool QtPlatform::Impl::handleKey(QObject* receiver, const QKeyEvent& key, bool p
     }
     // The loop's accelerators, as TranslateAccelerator does in the main loop: not while a
     // modal dialog or box runs its own loop.
-    if (!loopRunning || loopTable == nullptr || modalDepth > 0 ||
-        QApplication::activeModalWidget() != nullptr || find(loopWindow) == nullptr) {
+    if (!loopRunning || modalDepth > 0 || QApplication::activeModalWidget() != nullptr ||
+        find(loopWindow) == nullptr) {
         return false;
     }
     const std::optional<int> virtualKey = desktop::virtualKeyOf(key);
-    if (!virtualKey) {
-        return false;
-    }
     const unsigned modifiers = desktop::keyModifiersOf(key.modifiers());
-    if (loopTable->find(*virtualKey, modifiers) == nullptr) {
-        return false;
+    if (loopTable != nullptr && virtualKey && loopTable->find(*virtualKey, modifiers) != nullptr) {
+        if (!probeOnly) {
+            platform.translateAccelerator(loopWindow, *loopTable, *virtualKey, modifiers);
+        }
+        return true;
     }
-    if (!probeOnly) {
-        platform.translateAccelerator(loopWindow, *loopTable, *virtualKey, modifiers);
+    // Then the keys of a modeless dialog, as the loop hands them to IsDialogMessage.
+    if (window->widget && window->widget->handle() != loopWindow) {
+        return handleDialogKey(*window, key, probeOnly);
     }
-    return true;
+    return false;
 }
 
 bool QtPlatform::Impl::handleDialogKey(Window& window, const QKeyEvent& key, bool probeOnly)
 {
-    // A modal dialog's keyboard: Enter presses the focused or the default button, Escape is
-    // IDCANCEL.
+    // A dialog's keyboard, modal or modeless: Enter presses the default push button, Escape is
+    // IDCANCEL. The default is the template's, or a push button the keyboard moved the focus
+    // to; a button focused by a click or by the program is not. Without a default button Enter
+    // is IDOK.
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
-    if (modifiers != Qt::NoModifier || QApplication::activeModalWidget() != window.widget) {
+    if (modifiers != Qt::NoModifier ||
+        (window.modal && QApplication::activeModalWidget() != window.widget)) {
         return false;
     }
     const bool enter = key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter;
@@ -285,7 +300,8 @@ bool QtPlatform::Impl::handleDialogKey(Window& window, const QKeyEvent& key, boo
     const WindowHandle handle = window.widget->handle();
     if (enter) {
         if (auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
-            focused != nullptr && focused->window() == window.widget) {
+            focused != nullptr && focused->window() == window.widget &&
+            (focused->isDefault() || window.widget->tabbedTo(focused))) {
             focused->click();
             return true;
         }
@@ -435,6 +451,7 @@ void QtPlatform::redrawWindow(WindowHandle handle)
     }
     if (window->widget && window->widget->isVisible()) {
         window->widget->client()->repaint(); // the erased client and the controls, now
+        window->surface.takeDrawn();         // all of it is shown
     }
     impl_->send(handle, Message::of(Message::Type::Paint));
 }

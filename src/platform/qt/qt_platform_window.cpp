@@ -145,9 +145,8 @@ int QtPlatform::controlTextLimit(WindowHandle window, int id)
 void QtPlatform::setFocus(WindowHandle window, int id)
 {
     if (id == 0) {
-        if (QWidget* widget = impl_->widgetOf(window)) {
-            widget->activateWindow();
-            widget->setFocus(Qt::OtherFocusReason);
+        if (desktop::DesktopWindow* widget = impl_->widgetOf(window)) {
+            widget->focusDialog();
         }
     } else if (QWidget* control = impl_->control(window, id)) {
         control->setFocus(Qt::OtherFocusReason);

@@ -155,7 +155,7 @@ DesktopWindow* buildWindow(const DialogTemplate& dialog, QWidget* owner, Message
             continue;
         }
         place(widget, c);
-        window->addControl(c.id, widget);
+        window->addControl(c.id, widget, (c.style & Style::TabStop) != 0);
         placed.push_back(widget);
     }
     // Texts are fitted once every control stands, so each knows its neighbours. A text that
