@@ -73,6 +73,29 @@ void drawFlatPanel(const QStyleOptionButton& option, QPainter& painter)
 
 DesktopStyle::DesktopStyle(QStyle* base) : QProxyStyle(base) {}
 
+void DesktopStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                      QPainter* painter, const QWidget* widget) const
+{
+    // Qt's raster engine shares a fill of more than about a hundred rows out to a pool of
+    // threads; for the tall scroll bar, repainted at every page step, waking them costs more than
+    // the fill itself. Drawn in bands of fewer rows, each fill stays on this thread, and the
+    // pixels are the same.
+    constexpr int bandRows = 64;
+    if (control != CC_ScrollBar || option->rect.height() <= bandRows) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QRect all = option->rect;
+    for (int top = all.top(); top <= all.bottom(); top += bandRows) {
+        painter->save();
+        painter->setClipRect(
+            QRect(all.left(), top, all.width(), std::min(bandRows, all.bottom() - top + 1)),
+            Qt::IntersectClip);
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        painter->restore();
+    }
+}
+
 void DesktopStyle::drawControl(ControlElement element, const QStyleOption* option,
                                QPainter* painter, const QWidget* widget) const
 {
