@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,21 +79,27 @@ void DesktopStyle::drawComplexControl(ComplexControl control, const QStyleOption
 {
     // Qt's raster engine shares a fill of more than about a hundred rows out to a pool of
     // threads; for the tall scroll bar, repainted at every page step, waking them costs more than
-    // the fill itself. Drawn in bands of fewer rows, each fill stays on this thread, and the
-    // pixels are the same.
+    // the fill itself. The bar is drawn into images of fewer rows, band by band, and each is
+    // copied onto the window: every fill stays on this thread.
     constexpr int bandRows = 64;
-    if (control != CC_ScrollBar || option->rect.height() <= bandRows) {
+    if (control != CC_ScrollBar || option->rect.height() <= bandRows ||
+        painter->device() == nullptr) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
     const QRect all = option->rect;
+    const qreal scale = painter->device()->devicePixelRatioF();
     for (int top = all.top(); top <= all.bottom(); top += bandRows) {
-        painter->save();
-        painter->setClipRect(
-            QRect(all.left(), top, all.width(), std::min(bandRows, all.bottom() - top + 1)),
-            Qt::IntersectClip);
-        QProxyStyle::drawComplexControl(control, option, painter, widget);
-        painter->restore();
+        const QRect band(all.left(), top, all.width(), std::min(bandRows, all.bottom() - top + 1));
+        QImage image(band.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        {
+            QPainter bandPainter(&image);
+            bandPainter.translate(-band.topLeft());
+            QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
+        }
+        painter->drawImage(band.topLeft(), image);
     }
 }
 
