@@ -90,5 +90,44 @@ TEST_F(TextFitTest, ANewTextIsFittedAndAShorterOneGivesBackTheTemplateWidth)
     EXPECT_EQ(fits->width(), 90);
 }
 
+platform::DialogTemplate labelBeforeEdit(int editX)
+{
+    platform::DialogTemplate d;
+    d.id = 951;
+    d.caption = "Fit";
+    d.width = 200;
+    d.height = 40;
+    d.fontSize = 8;
+    d.controls = {
+        {11, ControlClass::Static, "SNES Header Size:", 7, 7, 20, 8, 0},
+        {12, ControlClass::Edit, "512", editX, 5, 40, 12, 0},
+    };
+    return d;
+}
+
+TEST_F(TextFitTest, ALabelWhoseNeighbourLeavesTooLittleRoomIsSetSmallerAndReadsWhole)
+{
+    const QString text = "SNES Header Size:";
+    // How wide the text is on the dialog's font, with room to spare.
+    const WindowHandle roomy = create(labelBeforeEdit(150));
+    const QFont font = platform->controlWidget(roomy, 11)->font();
+    const int needed = textWidth(platform->controlWidget(roomy, 11), text);
+    platform->destroyWindow(roomy);
+
+    // The edit field now starts where only nine tenths of that are free (units are 1.5 px).
+    const int editX = 7 + static_cast<int>(0.9 * needed / 1.5);
+    const WindowHandle w = create(labelBeforeEdit(editX));
+    QWidget* label = platform->controlWidget(w, 11);
+    QWidget* edit = platform->controlWidget(w, 12);
+    ASSERT_TRUE(label && edit);
+    EXPECT_LT(label->geometry().right(), edit->geometry().left()) << "never over the neighbour";
+    EXPECT_LE(textWidth(label, text), label->width()) << "the text is cut off";
+    EXPECT_LT(label->font().pointSizeF(), font.pointSizeF());
+    EXPECT_GE(label->font().pointSizeF(), 0.75 * font.pointSizeF()) << "smaller, not tiny";
+    // A text that fits takes the dialog's font again.
+    platform->setControlText(w, 11, "Size:");
+    EXPECT_EQ(label->font().pointSizeF(), font.pointSizeF());
+}
+
 } // namespace
 } // namespace tess::test

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -323,6 +324,11 @@ void fitTextWidth(QWidget* control)
         control->setProperty(templateWidthKey, templateWidth);
     }
     const QRect own = control->geometry();
+    // A label shrunk to fit an earlier text starts again from its own font.
+    static const char* const fontKey = "templateFont";
+    if (const QVariant font = control->property(fontKey); font.isValid()) {
+        control->setFont(font.value<QFont>());
+    }
     const int needed = neededTextWidth(control);
     if (needed <= templateWidth) {
         control->resize(templateWidth, own.height());
@@ -344,6 +350,21 @@ void fitTextWidth(QWidget* control)
     }
     const int width = std::max(templateWidth, std::min(needed, limit - own.left()));
     control->resize(width, own.height());
+    // A label with a neighbour in the way and still too little room is set a little smaller,
+    // down to three quarters of its size, so that it reads whole rather than cut.
+    if (needed > width && dynamic_cast<StaticControl*>(control) != nullptr) {
+        const QFont original = control->font();
+        control->setProperty(fontKey, original);
+        QFont smaller = original;
+        for (qreal scale = 0.95; scale >= 0.75 && neededTextWidth(control) > width; scale -= 0.05) {
+            if (original.pointSizeF() > 0) {
+                smaller.setPointSizeF(original.pointSizeF() * scale);
+            } else {
+                smaller.setPixelSize(std::max(1, static_cast<int>(original.pixelSize() * scale)));
+            }
+            control->setFont(smaller);
+        }
+    }
 }
 
 int textShortfallAtEdge(const QWidget* control)
