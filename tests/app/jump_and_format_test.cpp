@@ -312,6 +312,25 @@ TEST_F(FormatTest, ATileSizeChangeResetsTheFormatAndSelectsTheFirstTile)
     EXPECT_EQ(app.main.editor->rows(), 8);
 }
 
+// From any of the other consoles' formats, 8x12 tiles go back to 2 colours, the only formats
+// of that size being the 1- and 2-bit SNES ones; back at 8x8 all ten are offered again.
+TEST_F(FormatTest, ATileSizeChangeFromAConsoleFormatGoesBackToTwoColours)
+{
+    openWith(counting(65536));
+    for (int k = 4; k < static_cast<int>(pixelFormats.size()); ++k) {
+        SCOPED_TRACE(pixelFormats[static_cast<std::size_t>(k)].name);
+        chooseFormat(k);
+        ASSERT_EQ(&currentFormat(app), &pixelFormats[static_cast<std::size_t>(k)]);
+        chooseTileSize(1);
+        EXPECT_EQ(&currentFormat(app), &pixelFormats[0]);
+        EXPECT_EQ(platform.comboItems(window, B::formatCombo).size(), 2u);
+        EXPECT_EQ(app.main.palettePanel->swatches().size(), 2);
+        EXPECT_EQ(view().tileAt(0, 0)->endOffset - view().tileAt(0, 0)->startOffset, 12);
+        chooseTileSize(0);
+        EXPECT_EQ(platform.comboItems(window, B::formatCombo).size(), pixelFormats.size());
+    }
+}
+
 TEST_F(FormatTest, WithoutAFileATileSizeChangeReshapesOnlyTheEditorAndTheEmptyGrid)
 {
     seedPreferences();
