@@ -427,10 +427,12 @@ class DecodeRatioReporter : public benchmark::ConsoleReporter {
         if (decodes_.empty() || reference <= 0) {
             return;
         }
-        std::printf("\nDecode per byte, against snes4 8x8 (goal: at most 1.5)\n");
+        std::printf(
+            "\nDecode per byte, against snes4 8x8 (the goal for the formats past the four SNES "
+            "ones: at most 1.5)\n");
         for (const auto& [label, perByte] : decodes_) {
             std::printf("  %-12s %8.3f ns/byte  %5.2fx%s\n", label.c_str(), perByte,
-                        perByte / reference, perByte / reference > 1.5 ? "  over the goal" : "");
+                        perByte / reference, perByte / reference > 1.5 ? "  above 1.5" : "");
         }
     }
 
