@@ -73,7 +73,7 @@ tess::sheet::SheetOptions options(tess::sheet::SheetCommand command, const std::
     o.romPath = rom;
     o.sheetPath = sheet;
     o.offsetText = "0";
-    o.colourCount = 16;
+    o.format = tess::formatFor(16);
     return o;
 }
 

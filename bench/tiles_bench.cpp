@@ -20,10 +20,12 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tess {
@@ -321,10 +323,11 @@ void BM_PageStep_DrawAsBuilt(benchmark::State& state)
 }
 BENCHMARK(BM_PageStep_DrawAsBuilt)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// Decoding alone, every layout: args are the colour count and the tile-size index.
+// Decoding alone, every format and tile size: args are the row of the format table and the
+// tile-size index.
 void BM_Decode(benchmark::State& state)
 {
-    const PixelFormat& format = *formatFor(static_cast<std::int32_t>(state.range(0)));
+    const PixelFormat& format = pixelFormats[static_cast<std::size_t>(state.range(0))];
     const auto sizeIndex = static_cast<std::int32_t>(state.range(1));
     const std::int32_t bytes = format.bytesPerTile(sizeIndex);
     const Document document = randomDocument(fileBytes);
@@ -342,16 +345,22 @@ void BM_Decode(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     state.SetBytesProcessed(state.iterations() * bytes);
-    state.SetLabel(std::to_string(bytes) + "-byte tiles (items = tiles)");
+    state.counters["tile_bytes"] = bytes;
+    state.SetLabel(std::string(format.name) + (sizeIndex == 1 ? " 8x12" : " 8x8"));
 }
-BENCHMARK(BM_Decode)
-    ->ArgNames({"colours", "size"})
-    ->Args({2, 0})
-    ->Args({4, 0})
-    ->Args({8, 0})
-    ->Args({16, 0})
-    ->Args({2, 1})
-    ->Args({4, 1});
+
+void decodeArguments(benchmark::internal::Benchmark* b)
+{
+    b->ArgNames({"format", "size"});
+    for (std::size_t k = 0; k < pixelFormats.size(); ++k) {
+        for (std::int64_t size = 0; size < 2; ++size) {
+            if (pixelFormats[k].offeredAt(static_cast<std::int32_t>(size))) {
+                b->Args({static_cast<std::int64_t>(k), size});
+            }
+        }
+    }
+}
+BENCHMARK(BM_Decode)->Apply(decodeArguments);
 
 // Encoding one picture of random indices of the format.
 void BM_Encode(benchmark::State& state)
@@ -390,4 +399,55 @@ BENCHMARK(BM_Encode)
 } // namespace
 } // namespace tess
 
-BENCHMARK_MAIN();
+// The console's report, then for BM_Decode a line per format: its CPU time per byte and the ratio
+// of that to the SNES 4-bit decode's (the goal for every other format is at most 1.5).
+class DecodeRatioReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            const auto bytes = run.counters.find("tile_bytes");
+            if (run.error_occurred || !run.aggregate_name.empty() || bytes == run.counters.end() ||
+                run.run_name.str().rfind("BM_Decode/", 0) != 0) {
+                continue;
+            }
+            decodes_.push_back({run.report_label, run.GetAdjustedCPUTime() / bytes->second.value});
+        }
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        double reference = 0;
+        for (const auto& [label, perByte] : decodes_) {
+            if (label == "snes4 8x8") {
+                reference = perByte;
+            }
+        }
+        if (decodes_.empty() || reference <= 0) {
+            return;
+        }
+        std::printf(
+            "\nDecode per byte, against snes4 8x8 (the goal for the formats past the four SNES "
+            "ones: at most 1.5)\n");
+        for (const auto& [label, perByte] : decodes_) {
+            std::printf("  %-12s %8.3f ns/byte  %5.2fx%s\n", label.c_str(), perByte,
+                        perByte / reference, perByte / reference > 1.5 ? "  above 1.5" : "");
+        }
+    }
+
+  private:
+    std::vector<std::pair<std::string, double>> decodes_;
+};
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    DecodeRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -20,10 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.command = tess::sheet::SheetCommand::Insert;
     options.romPath = "rom.bin";
     options.sheetPath = "sheet";
-    // Byte 0: bits per pixel and tile size (8x12 only with 1 or 2 bits), dry run.
-    const int bpp = 1 + (data[0] & 3);
-    options.colourCount = 1 << bpp;
-    options.tileSizeIndex = bpp <= 2 ? (data[0] >> 2) & 1 : 0;
+    // Byte 0: the format (bits 0-3, a row of the table), the tile size (bit 4; 8x12 only in the
+    // formats that have it), dry run (bit 7).
+    options.format = &tess::pixelFormats[(data[0] & 0x0Fu) % tess::pixelFormats.size()];
+    options.tileSizeIndex = options.format->offeredAt(1) ? (data[0] >> 4) & 1 : 0;
     options.dryRun = (data[0] & 0x80) != 0;
     // Byte 1: the offset; byte 2: the count (0: none); bytes 3-4: the ROM's length.
     options.offsetNumber = data[1];

@@ -45,7 +45,7 @@ DialogTemplate mainWindow()
         button(C::extract, "--->", 190, 29),
         button(C::insert, "<---", 190, 43),
         {C::tileSizeCombo, ControlClass::ComboBox, "", 181, 160, 73, 88, comboStyle},
-        {C::formatCombo, ControlClass::ComboBox, "", 258, 160, 112, 50, comboStyle},
+        {C::formatCombo, ControlClass::ComboBox, "", 258, 160, 112, 120, comboStyle},
         button(C::left, "Left", 181, 191),
         button(C::up, "Up", 206, 179),
         button(C::down, "Down", 206, 202),

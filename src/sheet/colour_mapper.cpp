@@ -36,10 +36,13 @@ ColourMapper::ColourMapper(const SheetRows& rows, const SheetFormat& format) : r
     if (!rows.indexed) {
         return;
     }
-    std::array<std::uint8_t, 256> byIndex;
-    byIndex.fill(noIndex);
-    for (std::size_t i = 0; i < rows.palette.size() && i < byIndex.size(); ++i) {
-        byIndex[i] = indexOf(rows.palette[i]);
+    std::array<std::uint8_t, 256> byIndex{};
+    const unsigned indices = 1u << rows.bitDepth;
+    for (unsigned i = 0; i < indices; ++i) {
+        const int mapped = i < rows.palette.size() ? indexOf(rows.palette[i]) : -1;
+        unmapped_[i] = mapped < 0;
+        anyUnmapped_ = anyUnmapped_ || mapped < 0;
+        byIndex[i] = static_cast<std::uint8_t>(mapped < 0 ? 0 : mapped);
     }
     // One packed byte gives 8 / depth pixels at once.
     perByte_ = 8 / rows.bitDepth;
@@ -50,48 +53,73 @@ ColourMapper::ColourMapper(const SheetRows& rows, const SheetFormat& format) : r
             pixels |= std::uint64_t{byIndex[packedIndex(&packed, k, rows.bitDepth)]} << (8 * k);
         }
         expand_[byte] = pixels;
+        for (int k = 0; k < perByte_; ++k) {
+            const std::uint8_t packed = static_cast<std::uint8_t>(byte);
+            unmappedByte_[byte] =
+                unmappedByte_[byte] || unmapped_[packedIndex(&packed, k, rows.bitDepth)];
+        }
     }
 }
 
 void ColourMapper::mapRow(const std::uint8_t* row, std::int32_t y, std::int32_t used,
                           std::uint8_t* out)
 {
+    bool bad = false;
     if (rows_.indexed) {
         const std::int32_t bytes = (used + perByte_ - 1) / perByte_;
         for (std::int32_t b = 0; b < bytes; ++b) {
             std::memcpy(out + b * perByte_, &expand_[row[b]], 8);
         }
+        if (anyUnmapped_) {
+            const std::int32_t whole = used / perByte_;
+            for (std::int32_t b = 0; b < whole; ++b) {
+                bad = bad || unmappedByte_[row[b]];
+            }
+            for (std::int32_t x = whole * perByte_; x < used; ++x) {
+                bad = bad || pixelHasNoIndex(row, x);
+            }
+        }
     } else {
         for (std::int32_t x = 0; x < used; ++x) {
             Rgba colour;
             std::memcpy(&colour, row + 4 * static_cast<std::size_t>(x), 4);
-            if (colour != lastColour_ || lastIndex_ == noIndex) {
+            if (colour != lastColour_ || lastIndex_ < 0) {
                 lastColour_ = colour;
                 lastIndex_ = indexOf(colour);
             }
-            out[x] = lastIndex_;
+            bad = bad || lastIndex_ < 0;
+            out[x] = static_cast<std::uint8_t>(lastIndex_ < 0 ? 0 : lastIndex_);
         }
     }
-    if (std::memchr(out, noIndex, static_cast<std::size_t>(used)) != nullptr) {
-        noteBadPixels(row, y, used, out);
+    if (bad) {
+        noteBadPixels(row, y, used);
     }
 }
 
-std::uint8_t ColourMapper::indexOf(Rgba colour) const
+int ColourMapper::indexOf(Rgba colour) const
 {
     for (std::size_t i = 0; i < colourCount_; ++i) {
         if (colours_[i] == colour) {
-            return static_cast<std::uint8_t>(i);
+            return static_cast<int>(i);
         }
     }
-    return noIndex;
+    return -1;
 }
 
-void ColourMapper::noteBadPixels(const std::uint8_t* row, std::int32_t y, std::int32_t used,
-                                 const std::uint8_t* out)
+bool ColourMapper::pixelHasNoIndex(const std::uint8_t* row, std::int32_t x) const
+{
+    if (rows_.indexed) {
+        return unmapped_[packedIndex(row, x, rows_.bitDepth)];
+    }
+    Rgba colour;
+    std::memcpy(&colour, row + 4 * static_cast<std::size_t>(x), 4);
+    return indexOf(colour) < 0;
+}
+
+void ColourMapper::noteBadPixels(const std::uint8_t* row, std::int32_t y, std::int32_t used)
 {
     for (std::int32_t x = 0; x < used; ++x) {
-        if (out[x] != noIndex || badPixels_++ > 0) {
+        if (!pixelHasNoIndex(row, x) || badPixels_++ > 0) {
             continue;
         }
         // Either the pixel's colour is none of the format's, or an indexed pixel has no colour.

@@ -92,7 +92,7 @@ Outcome insertRows(const SheetOptions& options, RomTiles& rom, SheetSource& sour
     const auto width = static_cast<std::size_t>(rows.width);
     std::vector<std::uint8_t> row(rows.rowBytes);
     std::vector<std::uint8_t> band(width * static_cast<std::size_t>(layout.rows) + 8);
-    std::array<std::uint8_t, 32> tile{};
+    std::array<std::uint8_t, 64> tile{}; // the largest tile: 8x8 at 8 bits
     std::int64_t changedTiles = 0;
     std::int64_t changedBytes = 0;
     std::string error;

@@ -14,11 +14,11 @@ SheetFormat sheetFormatFor(const SheetOptions& options)
     SheetFormat format;
     const TileDimensions shape =
         tileSizeDimensionValues[static_cast<std::size_t>(options.tileSizeIndex)];
-    format.layout = tileLayoutFor(shape.rows, shape.columns, *formatFor(options.colourCount));
-    format.colourCount = options.colourCount;
+    format.layout = tileLayoutFor(shape.rows, shape.columns, *options.format);
+    format.colourCount = options.format->colourCount;
     Palette palette;
     fillDefaultPalette(palette);
-    for (std::int32_t i = 0; i < options.colourCount; ++i) {
+    for (std::int32_t i = 0; i < format.colourCount; ++i) {
         format.colours.push_back(palette[i]);
     }
     return format;

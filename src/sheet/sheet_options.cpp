@@ -3,6 +3,7 @@
 #include "sheet/offset_text.h"
 #include "tiles/tile_format.h"
 
+#include <string>
 #include <vector>
 
 namespace tess::sheet {
@@ -11,10 +12,12 @@ namespace {
 
 constexpr std::string_view helpText =
     R"(Usage:
-  tessarine-sheet rip    ROM SHEET --offset O --bpp 1|2|3|4 [--size 8x8|8x12]
-                         [--count N] [--columns C] [--lorom|--hirom [--header N]]
-  tessarine-sheet insert ROM SHEET --offset O --bpp 1|2|3|4 [--size 8x8|8x12]
-                         [--count N] [--dry-run] [--lorom|--hirom [--header N]]
+  tessarine-sheet rip    ROM SHEET --offset O (--bpp 1|2|3|4 | --format F)
+                         [--size 8x8|8x12] [--count N] [--columns C]
+                         [--lorom|--hirom [--header N]]
+  tessarine-sheet insert ROM SHEET --offset O (--bpp 1|2|3|4 | --format F)
+                         [--size 8x8|8x12] [--count N] [--dry-run]
+                         [--lorom|--hirom [--header N]]
   tessarine-sheet --help
 
 rip     reads tiles from ROM and writes them to SHEET, an indexed PNG whose palette
@@ -35,9 +38,21 @@ Options:
   --offset O     where the first tile starts: decimal (512), or hexadecimal with
                  a leading lower-case x (x200). With --lorom or --hirom it is a
                  SNES address. It must lie inside the file.
-  --bpp B        bits per pixel: 1 (2 colours), 2 (4), 3 (8) or 4 (16).
-  --size S       tile size, 8x8 (default) or 8x12 (8 wide, 12 high; with --bpp 1
-                 or 2 only).
+  --bpp B        bits per pixel of the SNES planar formats: 1 (2 colours), 2 (4),
+                 3 (8) or 4 (16); the same as --format snes1 .. snes4.
+  --format F     the pixel format by name (instead of --bpp):
+                   snes1   2 colours, one plane, a byte per row (also 1bpp)
+                   snes2   4 colours, SNES, Game Boy (also gb)
+                   snes3   8 colours, SNES
+                   snes4   16 colours, SNES, PC Engine
+                   nes     4 colours, NES
+                   sms     16 colours, Master System, Game Gear
+                   md      16 colours, Mega Drive
+                   gba4    16 colours, GBA, DS
+                   snes8   256 colours, SNES
+                   gba8    256 colours, GBA, DS, SNES Mode 7 (also mode7)
+  --size S       tile size, 8x8 (default) or 8x12 (8 wide, 12 high; snes1 and
+                 snes2 only).
   --count N      rip: how many tiles (default: every whole tile from the offset to
                  the end of the file). insert: write only the first N tiles of
                  the sheet (default: all of them, padding included).
@@ -56,6 +71,7 @@ Options:
 Example:
   tessarine-sheet rip game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
   tessarine-sheet insert game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
+  tessarine-sheet rip game.gen sprites.png --offset x20000 --format md --count 64
 
 Exit status: 0 done, 2 bad arguments or input (nothing written), 1 a file could
 not be read or written.
@@ -97,6 +113,29 @@ std::optional<std::int32_t> readCount(const std::string& option, const std::stri
     return static_cast<std::int32_t>(*value);
 }
 
+// Every format's name, its aliases in brackets: "snes1 (1bpp), snes2 (gb), ...".
+std::string formatNameList()
+{
+    std::string list;
+    for (const PixelFormat& format : pixelFormats) {
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += format.name;
+        std::string aliases;
+        for (const auto& [alias, target] : pixelFormatAliases) {
+            if (std::string_view(target) == format.name) {
+                aliases += aliases.empty() ? "" : ", ";
+                aliases += alias;
+            }
+        }
+        if (!aliases.empty()) {
+            list += " (" + aliases + ")";
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 std::string_view sheetHelpText()
@@ -129,7 +168,8 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
 
     std::vector<std::string> positional;
     std::vector<std::string> seen;
-    std::optional<std::string> offsetText, bppText, sizeText, countText, columnsText, headerText;
+    std::optional<std::string> offsetText, bppText, formatText, sizeText, countText, columnsText,
+        headerText;
     bool lorom = false;
     bool hirom = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -156,6 +196,8 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
             valueSlot = &offsetText;
         } else if (name == "--bpp") {
             valueSlot = &bppText;
+        } else if (name == "--format") {
+            valueSlot = &formatText;
         } else if (name == "--size") {
             valueSlot = &sizeText;
         } else if (name == "--count") {
@@ -210,16 +252,29 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
     options.offsetText = *offsetText;
     options.offsetNumber = *number;
 
-    if (!bppText) {
-        error = "--bpp is missing";
+    if (bppText && formatText) {
+        error = "--bpp and --format exclude each other (--bpp 1-4 names the SNES formats)";
         return std::nullopt;
     }
-    const auto bpp = readWholeNumber(*bppText);
-    if (!bpp || *bpp < 1 || *bpp > 4) {
-        error = "--bpp " + *bppText + ": bits per pixel must be 1, 2, 3 or 4";
+    if (!bppText && !formatText) {
+        error = "--bpp or --format is missing";
         return std::nullopt;
     }
-    options.colourCount = pixelFormats[static_cast<std::size_t>(*bpp - 1)].colourCount;
+    if (bppText) {
+        const auto bpp = readWholeNumber(*bppText);
+        if (!bpp || *bpp < 1 || *bpp > 4) {
+            error = "--bpp " + *bppText + ": bits per pixel must be 1, 2, 3 or 4";
+            return std::nullopt;
+        }
+        options.format = &pixelFormats[static_cast<std::size_t>(*bpp - 1)];
+    } else {
+        options.format = formatNamed(*formatText);
+        if (!options.format) {
+            error =
+                "--format " + *formatText + ": unknown format; the formats are " + formatNameList();
+            return std::nullopt;
+        }
+    }
 
     if (sizeText) {
         bool found = false;
@@ -236,8 +291,9 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
     }
     const TileDimensions shape =
         tileSizeDimensionValues[static_cast<std::size_t>(options.tileSizeIndex)];
-    if (!tileLayoutFor(shape.rows, shape.columns, *formatFor(options.colourCount))) {
-        error = "8x12 tiles come only in 1 or 2 bits per pixel";
+    if (!tileLayoutFor(shape.rows, shape.columns, *options.format)) {
+        error = "8x12 tiles come only in 1 or 2 bits per pixel (--bpp 1 or 2, --format snes1 or "
+                "snes2)";
         return std::nullopt;
     }
 

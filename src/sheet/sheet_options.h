@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "tiles/tile_format.h"
 
 #include <cstdint>
 #include <optional>
@@ -20,8 +21,8 @@ struct SheetOptions {
     std::string sheetPath;
     std::int32_t offsetNumber = 0; // as typed, before the offset mode applies
     std::string offsetText;
-    std::int32_t colourCount = 0;   // 2, 4, 8 or 16
-    std::int32_t tileSizeIndex = 0; // 0 "8x8", 1 "8x12"
+    const PixelFormat* format = nullptr; // by --format, or the SNES format of --bpp
+    std::int32_t tileSizeIndex = 0;      // 0 "8x8", 1 "8x12"
     std::optional<std::int32_t> count;
     std::int32_t columns = 16;
     bool dryRun = false;

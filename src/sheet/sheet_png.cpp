@@ -399,7 +399,7 @@ bool writeIndexedPng(std::int32_t width, std::int32_t height, std::span<const Co
                      const std::function<bool(const std::uint8_t*, std::size_t)>& sink,
                      std::string& error)
 {
-    if (width <= 0 || height <= 0 || palette.empty() || palette.size() > 16) {
+    if (width <= 0 || height <= 0 || palette.empty() || palette.size() > 256) {
         error = "the picture has no pixels or no usable palette";
         return false;
     }

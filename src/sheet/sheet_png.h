@@ -15,7 +15,7 @@ namespace tess::sheet {
 // The eight bytes every PNG file starts with.
 bool isPngSignature(std::span<const std::uint8_t> bytes);
 
-// Writes an indexed PNG of width x height pixels whose palette is `palette` (at most 16 entries,
+// Writes an indexed PNG of width x height pixels whose palette is `palette` (at most 256 entries,
 // stored in the fewest bits per pixel that hold them). `rowIndices(y)` gives row y's `width`
 // palette indices, rows asked for top to bottom; the file's bytes go to `sink` as they are made,
 // which returns false to stop. False, with `error` set, when libpng or the sink gives up.

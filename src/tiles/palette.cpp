@@ -20,10 +20,27 @@ int distance(Colour a, Colour b)
 
 } // namespace
 
+Colour defaultPaletteColour(int index)
+{
+    if (index < 0 || index >= fullPaletteSize) {
+        return 0;
+    }
+    if (index < paletteSize) {
+        return defaultColours[index];
+    }
+    if (index < 232) {
+        const int cube = index - 16;
+        const auto level = [](int l) { return static_cast<std::uint8_t>(16 + 46 * l); };
+        return rgb(level(cube / 36), level(cube / 6 % 6), level(cube % 6));
+    }
+    const auto grey = static_cast<std::uint8_t>(5 + 10 * (index - 232));
+    return rgb(grey, grey, grey);
+}
+
 void fillDefaultPalette(Palette& palette)
 {
-    for (Colour c : defaultColours) {
-        palette.append(c);
+    for (int i = 0; i < fullPaletteSize; ++i) {
+        palette.append(defaultPaletteColour(i));
     }
 }
 

@@ -5,13 +5,25 @@
 
 namespace tess {
 
-// The 16 colours pixels are shown and painted with; filled once at start-up.
+// The colours pixels are shown and painted with; filled once at start-up with all 256 entries a
+// 256-colour format indexes. The formats of 16 colours or fewer use entries 0-15.
 using Palette = SharedArray<Colour>;
 
+// The entries of the first palette row, the colours of the formats up to 16 colours.
 constexpr int paletteSize = 16;
+// All entries, the colours of the 256-colour formats.
+constexpr int fullPaletteSize = 256;
 
-// Appends the 16 default colours in index order.
+// Appends the 256 default colours in index order, no two of them equal:
+//  - 0-15: the program's own 16 colours;
+//  - 16-231: a 6x6x6 colour cube, entry 16 + 36 * r + 6 * g + b with each channel at
+//    16 + 46 * level (16, 62, 108, 154, 200, 246), red level r, green g, blue b;
+//  - 232-255: 24 greys from dark to light, entry 232 + k at 5 + 10 * k in every channel.
+// Neither the cube's levels nor the greys' values are those of entries 0-15, so every colour
+// names one entry.
 void fillDefaultPalette(Palette& palette);
+// The default colour of an entry 0-255.
+Colour defaultPaletteColour(int index);
 // The colour of an entry; black for an index the palette does not have.
 inline Colour entryColour(const Palette& palette, int index)
 {

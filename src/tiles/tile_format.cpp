@@ -2,6 +2,21 @@
 
 namespace tess {
 
+const PixelFormat* formatNamed(std::string_view name)
+{
+    for (const auto& [alias, target] : pixelFormatAliases) {
+        if (name == alias) {
+            name = target;
+        }
+    }
+    for (const PixelFormat& format : pixelFormats) {
+        if (name == format.name) {
+            return &format;
+        }
+    }
+    return nullptr;
+}
+
 const PixelFormat* offeredFormat(std::int32_t tileSizeIndex, std::int32_t comboIndex)
 {
     if (comboIndex < 0) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace tess {
 
@@ -67,6 +68,21 @@ inline constexpr TileLayout layout12Rows1Bit = planarLayout(12, 1, 12, {0}, {1})
 // All plane-0 bytes, then all plane-1 bytes.
 inline constexpr TileLayout layout12Rows2Bits = planarLayout(12, 2, 24, {0, 12}, {1, 1});
 
+// The other consoles' 8x8 layouts.
+// NES: all plane-0 bytes (rows 0-7), then all plane-1 bytes.
+inline constexpr TileLayout layoutNes = planarLayout(8, 2, 16, {0, 8}, {1, 1});
+// Master System and Game Gear: row r at byte 4r, its planes 0-3 one byte each.
+inline constexpr TileLayout layoutSms = planarLayout(8, 4, 32, {0, 1, 2, 3}, {4, 4, 4, 4});
+// Mega Drive: 4 bytes a row, the left pixel of each byte in its high nibble.
+inline constexpr TileLayout layoutMd = packedLayout(8, 4, false);
+// GBA and DS 16 colours: 4 bytes a row, the left pixel in the low nibble.
+inline constexpr TileLayout layoutGba4 = packedLayout(8, 4, true);
+// SNES 256 colours: plane pairs 0/1, 2/3, 4/5, 6/7 interleaved row by row, at 0, 16, 32, 48.
+inline constexpr TileLayout layoutSnes8 =
+    planarLayout(8, 8, 64, {0, 1, 16, 17, 32, 33, 48, 49}, {2, 2, 2, 2, 2, 2, 2, 2});
+// GBA and DS 256 colours, SNES Mode 7 characters: a byte per pixel, row by row.
+inline constexpr TileLayout layoutLinear8 = packedLayout(8, 8, false);
+
 // One pixel format: everything the program knows of it, one row of `pixelFormats`. A format
 // travels through the program as a reference to its row; its colour count is a property.
 struct PixelFormat {
@@ -97,12 +113,26 @@ struct PixelFormat {
     }
 };
 
-// In the format combo's order.
-inline constexpr std::array<PixelFormat, 4> pixelFormats = {{
+// In the format combo's order. The four SNES planar formats come first (they are also the Game
+// Boy's 2-bit and the PC Engine's 4-bit layouts), with the texts stored files and users know.
+inline constexpr std::array<PixelFormat, 10> pixelFormats = {{
     {"snes1", "  2 colors, 1 bit", 2, 1, {&layout8Rows1Bit, &layout12Rows1Bit}},
     {"snes2", "  4 colors, 2 bit", 4, 2, {&layout8Rows2Bits, &layout12Rows2Bits}},
     {"snes3", "  8 colors, 3 bit", 8, 3, {&layout8Rows3Bits, nullptr}},
     {"snes4", " 16 colors, 4 bit", 16, 4, {&layout8Rows4Bits, nullptr}},
+    {"nes", "  4 colors, NES", 4, 2, {&layoutNes, nullptr}},
+    {"sms", " 16 colors, Master System", 16, 4, {&layoutSms, nullptr}},
+    {"md", " 16 colors, Mega Drive", 16, 4, {&layoutMd, nullptr}},
+    {"gba4", " 16 colors, GBA", 16, 4, {&layoutGba4, nullptr}},
+    {"snes8", "256 colors, SNES", 256, 8, {&layoutSnes8, nullptr}},
+    {"gba8", "256 colors, GBA, Mode 7", 256, 8, {&layoutLinear8, nullptr}},
+}};
+
+// Other names the sheet tool takes for a format: {alias, name}.
+inline constexpr std::array<std::array<const char*, 2>, 3> pixelFormatAliases = {{
+    {"1bpp", "snes1"},
+    {"gb", "snes2"},
+    {"mode7", "gba8"},
 }};
 
 // The format the program starts with: 2 colours.
@@ -118,6 +148,9 @@ constexpr const PixelFormat* formatFor(std::int32_t colourCount)
     }
     return nullptr;
 }
+
+// The format of a short name or alias (as the sheet tool's --format takes it), or null.
+const PixelFormat* formatNamed(std::string_view name);
 
 // The item `comboIndex` of the format combo at a tile size: the formats that have tiles of that
 // size, in table order. Null for an index past them.

@@ -1,5 +1,6 @@
 #include "tiles/tile_pixels.h"
 
+#include <bit>
 #include <cstring>
 
 namespace tess {
@@ -17,8 +18,29 @@ std::uint64_t loadRow(const std::uint8_t* pixels)
 
 void storeRow(std::uint64_t word, std::uint8_t* pixels)
 {
-    for (int c = 0; c < 8; ++c) {
-        pixels[c] = static_cast<std::uint8_t>(word >> (8 * c));
+    // Pixel c lies in byte c of the word: on a little-endian machine that is the word's memory.
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(pixels, &word, 8);
+    } else {
+        for (int c = 0; c < 8; ++c) {
+            pixels[c] = static_cast<std::uint8_t>(word >> (8 * c));
+        }
+    }
+}
+
+// The planar decoder with the plane count known, so that its loop over the planes unrolls.
+template <int Planes>
+void decodePlanar(const TileLayout& layout, const std::uint8_t* bytes, std::uint8_t* pixels,
+                  std::ptrdiff_t stride)
+{
+    for (std::int32_t r = 0; r < layout.rows; ++r) {
+        std::uint64_t indices = 0;
+        for (int p = 0; p < Planes; ++p) {
+            indices |= tile_pixels_detail::spreadBits[bytes[layout.planeBase[p] +
+                                                            r * layout.planeStride[p]]]
+                       << p;
+        }
+        storeRow(indices, pixels + r * stride);
     }
 }
 
@@ -54,19 +76,37 @@ std::uint64_t tile_pixels_detail::packedRowIndices(const TileLayout& layout,
     if (layout.bitsPerPixel == 8) {
         return loadRow(in);
     }
-    const int first = layout.lowNibbleFirst ? 0 : 4;
-    std::uint64_t indices = 0;
-    for (int b = 0; b < 4; ++b) {
-        const std::uint64_t left = (in[b] >> first) & 0x0Fu;
-        const std::uint64_t right = (in[b] >> (4 - first)) & 0x0Fu;
-        indices |= (left << (16 * b)) | (right << (16 * b + 8));
-    }
-    return indices;
+    // The row's four bytes spread to bits 16b .. 16b+7, then each byte's nibbles split into the
+    // two pixel bytes 2b and 2b+1.
+    std::uint64_t word = std::uint64_t{in[0]} | std::uint64_t{in[1]} << 8 |
+                         std::uint64_t{in[2]} << 16 | std::uint64_t{in[3]} << 24;
+    word = (word | word << 16) & 0x0000FFFF0000FFFFull;
+    word = (word | word << 8) & 0x00FF00FF00FF00FFull;
+    constexpr std::uint64_t nibbles = 0x000F000F000F000Full;
+    const std::uint64_t high = (word >> 4) & nibbles;
+    const std::uint64_t low = word & nibbles;
+    return layout.lowNibbleFirst ? low | high << 8 : high | low << 8;
 }
 
 void decodeTilePixels(const TileLayout& layout, const std::uint8_t* bytes, std::uint8_t* pixels,
                       std::ptrdiff_t stride)
 {
+    if (layout.kind == TileLayout::Kind::Planar) {
+        switch (layout.bitsPerPixel) {
+        case 1:
+            return decodePlanar<1>(layout, bytes, pixels, stride);
+        case 2:
+            return decodePlanar<2>(layout, bytes, pixels, stride);
+        case 3:
+            return decodePlanar<3>(layout, bytes, pixels, stride);
+        case 4:
+            return decodePlanar<4>(layout, bytes, pixels, stride);
+        case 8:
+            return decodePlanar<8>(layout, bytes, pixels, stride);
+        default:
+            break;
+        }
+    }
     for (std::int32_t r = 0; r < layout.rows; ++r) {
         storeRow(rowIndices(layout, bytes, r), pixels + r * stride);
     }

@@ -306,10 +306,29 @@ TEST_F(FormatTest, ATileSizeChangeResetsTheFormatAndSelectsTheFirstTile)
         }() + " Bytes 12");
 
     chooseTileSize(0);
-    EXPECT_EQ(platform.comboItems(window, B::formatCombo).size(), 4u);
+    EXPECT_EQ(platform.comboItems(window, B::formatCombo).size(), pixelFormats.size());
     EXPECT_EQ(view().rows(), 15);
     EXPECT_EQ(app.canvas.canvasRows, 10);
     EXPECT_EQ(app.main.editor->rows(), 8);
+}
+
+// From any of the other consoles' formats, 8x12 tiles go back to 2 colours, the only formats
+// of that size being the 1- and 2-bit SNES ones; back at 8x8 all ten are offered again.
+TEST_F(FormatTest, ATileSizeChangeFromAConsoleFormatGoesBackToTwoColours)
+{
+    openWith(counting(65536));
+    for (int k = 4; k < static_cast<int>(pixelFormats.size()); ++k) {
+        SCOPED_TRACE(pixelFormats[static_cast<std::size_t>(k)].name);
+        chooseFormat(k);
+        ASSERT_EQ(&currentFormat(app), &pixelFormats[static_cast<std::size_t>(k)]);
+        chooseTileSize(1);
+        EXPECT_EQ(&currentFormat(app), &pixelFormats[0]);
+        EXPECT_EQ(platform.comboItems(window, B::formatCombo).size(), 2u);
+        EXPECT_EQ(app.main.palettePanel->swatches().size(), 2);
+        EXPECT_EQ(view().tileAt(0, 0)->endOffset - view().tileAt(0, 0)->startOffset, 12);
+        chooseTileSize(0);
+        EXPECT_EQ(platform.comboItems(window, B::formatCombo).size(), pixelFormats.size());
+    }
 }
 
 TEST_F(FormatTest, WithoutAFileATileSizeChangeReshapesOnlyTheEditorAndTheEmptyGrid)
@@ -455,8 +474,15 @@ TEST_F(TrialTest, RevertKeepsACustomHeader)
 
 // A wrong format at Insert would silently corrupt the file: paint one pixel in 16 colours and in
 // 8x12 tiles, and only the bits of that pixel change.
-TEST_F(TrialTest, ExtractPaintInsertIsByteExactIn16ColoursAnd8x12)
+// Extract, one painted pixel, Insert and Save change exactly that pixel's bits in the file, in
+// every layout the combo offers beyond 2 colours at 8x8.
+TEST_F(TrialTest, ExtractPaintInsertIsByteExactInEveryFormat)
 {
+    struct Change {
+        int byte;
+        std::uint8_t mask;  // the pixel's bits in that byte
+        std::uint8_t value; // what they become
+    };
     struct Case {
         const char* name;
         int tileSize;
@@ -464,14 +490,51 @@ TEST_F(TrialTest, ExtractPaintInsertIsByteExactIn16ColoursAnd8x12)
         int row;
         int column;
         int index;
-        // The pixel's bit in each byte of the tile: (byte, set) for every plane.
-        std::vector<std::pair<int, bool>> bits;
+        std::vector<Change> changes;
     };
     const Case cases[] = {
         // Planes 0/1 interleaved, then 2/3 at 16: index 9 is planes 0 and 3.
-        {"16 colours", 0, 3, 0, 0, 9, {{0, true}, {1, false}, {16, false}, {17, true}}},
+        {"16 colours",
+         0,
+         3,
+         0,
+         0,
+         9,
+         {{0, 0x80, 0x80}, {1, 0x80, 0}, {16, 0x80, 0}, {17, 0x80, 0x80}}},
         // 8x12 in 4 colours: plane 0 bytes 0-11, plane 1 bytes 12-23; index 2 is plane 1.
-        {"8x12, 4 colours", 1, 1, 11, 7, 2, {{11, false}, {23, true}}},
+        {"8x12, 4 colours", 1, 1, 11, 7, 2, {{11, 0x01, 0}, {23, 0x01, 0x01}}},
+        // NES: plane 0 of row 2 at byte 2, plane 1 at 10; index 2 is plane 1.
+        {"NES", 0, 4, 2, 3, 2, {{2, 0x10, 0}, {10, 0x10, 0x10}}},
+        // Master System: row 1 at byte 4, planes 0-3; index 9 is planes 0 and 3.
+        {"Master System",
+         0,
+         5,
+         1,
+         6,
+         9,
+         {{4, 0x02, 0x02}, {5, 0x02, 0}, {6, 0x02, 0}, {7, 0x02, 0x02}}},
+        // Mega Drive: row 3 at byte 12, column 5 is the low nibble of byte 14.
+        {"Mega Drive", 0, 6, 3, 5, 12, {{14, 0x0F, 0x0C}}},
+        // GBA: the same pixel is the high nibble.
+        {"GBA 16 colours", 0, 7, 3, 5, 12, {{14, 0xF0, 0xC0}}},
+        // SNES 256 colours, painted with entry 13 of the panel's 16 (planes 0, 2, 3): row 4's
+        // pairs at 8, 24, 40, 56; planes 4-7 cleared.
+        {"SNES 256 colours",
+         0,
+         8,
+         4,
+         2,
+         13,
+         {{8, 0x20, 0x20},
+          {9, 0x20, 0},
+          {24, 0x20, 0x20},
+          {25, 0x20, 0x20},
+          {40, 0x20, 0},
+          {41, 0x20, 0},
+          {56, 0x20, 0},
+          {57, 0x20, 0}}},
+        // A byte a pixel: row 5, column 1 is byte 41.
+        {"8-bit linear", 0, 9, 5, 1, 14, {{41, 0xFF, 0x0E}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -480,8 +543,14 @@ TEST_F(TrialTest, ExtractPaintInsertIsByteExactIn16ColoursAnd8x12)
         platform.comboSetSelection(window, B::tileSizeCombo, c.tileSize);
         command(B::tileSizeCombo, platform::Notify::SelectionChange);
         chooseFormat(c.format);
+        ASSERT_EQ(&currentFormat(app), offeredFormat(c.tileSize, c.format));
         click(100, 100);
         const std::int32_t at = view().selectedTile()->startOffset;
+        EXPECT_EQ(view().selectedTile()->endOffset - at,
+                  currentFormat(app).bytesPerTile(c.tileSize));
+        const std::string bytesText =
+            " Bytes " + std::to_string(currentFormat(app).bytesPerTile(c.tileSize));
+        EXPECT_EQ(status().substr(status().size() - bytesText.size()), bytesText);
         command(B::extract);
         const PixelCell& swatch = app.main.palettePanel->swatches()[c.index];
         mouse(Type::LButtonDown, swatch.left + 2, swatch.top + 2);
@@ -491,10 +560,9 @@ TEST_F(TrialTest, ExtractPaintInsertIsByteExactIn16ColoursAnd8x12)
         command(B::insert);
 
         std::vector<std::uint8_t> expected = bytes;
-        const auto bit = static_cast<std::uint8_t>(0x80 >> c.column);
-        for (const auto& [byte, set] : c.bits) {
-            std::uint8_t& b = expected[static_cast<std::size_t>(at + byte)];
-            b = set ? static_cast<std::uint8_t>(b | bit) : static_cast<std::uint8_t>(b & ~bit);
+        for (const Change& change : c.changes) {
+            std::uint8_t& b = expected[static_cast<std::size_t>(at + change.byte)];
+            b = static_cast<std::uint8_t>((b & ~change.mask) | change.value);
         }
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), app.document.rom.data()));
         command(C::save, 1);

@@ -35,7 +35,10 @@ TEST_F(MainWindowTest, StartsWithTheFixedLayoutAndBothCombosFilled)
               (std::vector<std::string>{"8x8", "8x12"}));
     EXPECT_EQ(platform.comboItems(window, B::formatCombo),
               (std::vector<std::string>{"  2 colors, 1 bit", "  4 colors, 2 bit",
-                                        "  8 colors, 3 bit", " 16 colors, 4 bit"}));
+                                        "  8 colors, 3 bit", " 16 colors, 4 bit", "  4 colors, NES",
+                                        " 16 colors, Master System", " 16 colors, Mega Drive",
+                                        " 16 colors, GBA", "256 colors, SNES",
+                                        "256 colors, GBA, Mode 7"}));
     EXPECT_EQ(platform.comboSelection(window, B::tileSizeCombo), 0);
     EXPECT_EQ(platform.comboSelection(window, B::formatCombo), 0);
     // The combo's items name the formats of 2, 4, 8 and 16 colours, in that order.
@@ -43,7 +46,11 @@ TEST_F(MainWindowTest, StartsWithTheFixedLayoutAndBothCombosFilled)
         ASSERT_NE(offeredFormat(m.tileSizeIndex, i), nullptr) << i;
         EXPECT_EQ(offeredFormat(m.tileSizeIndex, i)->colourCount, 2 << i);
     }
-    EXPECT_EQ(offeredFormat(m.tileSizeIndex, 4), nullptr);
+    // Then the other consoles' formats, in the table's order.
+    for (int i = 4; i < 10; ++i) {
+        EXPECT_EQ(offeredFormat(m.tileSizeIndex, i), &pixelFormats[static_cast<std::size_t>(i)]);
+    }
+    EXPECT_EQ(offeredFormat(m.tileSizeIndex, 10), nullptr);
     EXPECT_EQ(m.format, offeredFormat(0, 0));
     EXPECT_EQ(tileShapeFor(0), (TileDimensions{8, 8}));
     EXPECT_EQ(tileShapeFor(1), (TileDimensions{12, 8}));

@@ -198,7 +198,7 @@ TEST(ResourceTables, MainWindowTemplate101)
             flat(1007, "--->", 190, 29),
             flat(1019, "<---", 190, 43),
             {1003, ControlClass::ComboBox, "", 181, 160, 73, 88, comboStyle, all},
-            {1011, ControlClass::ComboBox, "", 258, 160, 112, 50, comboStyle, all},
+            {1011, ControlClass::ComboBox, "", 258, 160, 112, 120, comboStyle, all},
             flat(1005, "Left", 181, 191),
             flat(1004, "Up", 206, 179),
             flat(1008, "Down", 206, 202),

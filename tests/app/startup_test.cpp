@@ -64,14 +64,14 @@ TEST_F(StartupTest, ProcessValuesAreSetBeforeTheWindow)
     initProcessValues(app);
     EXPECT_EQ(app.process.programDirectory.str(), "/opt/tess/");
     EXPECT_EQ(app.process.windowsDirectory.str(), "/home/u/.local/share/tessarine");
-    ASSERT_EQ(app.palette.size(), 16);
+    ASSERT_EQ(app.palette.size(), fullPaletteSize); // the 256-colour formats index all of them
     EXPECT_EQ(app.main.painting.leftIndex, 0);
     EXPECT_EQ(app.main.painting.rightIndex, 1);
     EXPECT_STREQ(app.process.browserName.text(), "xdg-open");
     EXPECT_EQ(app.canvas.canvasRect, Rect{});
 
     initProcessValues(app);
-    EXPECT_EQ(app.palette.size(), 16) << "filled once, not appended twice";
+    EXPECT_EQ(app.palette.size(), fullPaletteSize) << "filled once, not appended twice";
 }
 
 TEST_F(StartupTest, MissingOrUnreadableCommandLineFileStartsWithoutAFile)

@@ -2,6 +2,7 @@
 // the window's pixels, clicks, keys and the bytes that reach the disk.
 
 #include "app/application.h"
+#include "app/current_format.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
 #include "app/startup.h"
@@ -11,6 +12,7 @@
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "support/test_support.h"
+#include "tiles/tile_pixels.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -25,6 +27,8 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 #include <QWidget>
 
@@ -299,6 +303,64 @@ TEST_F(FileViewDesktopTest, TheCombosReshapeTheWindowAndCtrlGJumps)
         settle();
         EXPECT_EQ(app->main.view.selectedTile()->startOffset, 4096);
         EXPECT_EQ(status(), "Offset 4096=0x1000 Bytes 32");
+        platform->postQuit(0);
+    });
+    EXPECT_EQ(exitCode, 0);
+}
+
+// Every format past the four SNES ones, picked in the real combo: the panel takes the format's
+// colours (16 swatches at most), the status line its tile size, and the window shows the tiles
+// decoded in that layout.
+TEST_F(FileViewDesktopTest, EachConsoleFormatInTheComboReshapesThePanelAndRedrawsTheView)
+{
+    TempDir dir;
+    const std::string path = dir.file("rom.bin");
+    const auto bytes = fontLike(65536);
+    writeBytes(path, bytes);
+    start(path);
+    ASSERT_TRUE(headerShownModally);
+    auto* formats = dynamic_cast<QComboBox*>(
+        platform->controlWidget(window, resources::MainControl::formatCombo));
+    ASSERT_NE(formats, nullptr);
+    ASSERT_EQ(formats->count(), static_cast<int>(pixelFormats.size()));
+    // The opened list shows all ten formats at once.
+    EXPECT_GE(formats->maxVisibleItems(), formats->count());
+    // ... and the closed field shows every item's whole text.
+    QStyleOptionComboBox option;
+    option.initFrom(formats);
+    const QRect field = formats->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, formats);
+    for (int i = 0; i < formats->count(); ++i) {
+        EXPECT_LE(formats->fontMetrics().horizontalAdvance(formats->itemText(i)), field.width())
+            << formats->itemText(i).toStdString();
+    }
+
+    const int exitCode = runLoop([&] {
+        for (std::size_t k = 4; k < pixelFormats.size(); ++k) {
+            const PixelFormat& format = pixelFormats[k];
+            SCOPED_TRACE(format.name);
+            pickWithMouse(formats, format.comboText);
+            settle();
+            EXPECT_EQ(&currentFormat(*app), &format);
+            EXPECT_EQ(app->main.palettePanel->swatches().size(), std::min(format.colourCount, 16));
+            EXPECT_EQ(status(),
+                      "Offset 512=0x200 Bytes " + std::to_string(format.layout(0)->bytes));
+
+            // Tile (1, 0) on the window's pixels, against the file's bytes decoded in the layout.
+            const QImage image = grab();
+            const Tile& tile = *app->main.view.tileAt(1, 0);
+            ASSERT_EQ(tile.endOffset - tile.startOffset, format.layout(0)->bytes);
+            std::uint8_t indices[64];
+            decodeTilePixels(*format.layout(0), bytes.data() + tile.startOffset, indices, 8);
+            for (int r = 1; r < 8; ++r) {
+                for (int c = 0; c < 8; ++c) {
+                    const CellBounds& cell = tile.cell(r, c);
+                    ASSERT_EQ(pixel(image, cell.left + 1, cell.top + 1),
+                              shown(entry(indices[r * 8 + c])))
+                        << "row " << r << " column " << c;
+                }
+            }
+        }
         platform->postQuit(0);
     });
     EXPECT_EQ(exitCode, 0);

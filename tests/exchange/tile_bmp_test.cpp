@@ -51,7 +51,11 @@ class TileBmp : public ::testing::Test {
 
 TEST_F(TileBmp, ExportWritesThePictureUpright)
 {
-    // Index 16 is a pure red appended past the default sixteen.
+    // A palette of the default sixteen and a pure red as index 16.
+    palette.release();
+    for (int i = 0; i < 16; ++i) {
+        palette.append(defaultPaletteColour(i));
+    }
     palette.append(0x000000FF);
     Picture picture = pictureOf(8, 8, entryAt);
     picture.set(7, 0, 16); // bottom-left

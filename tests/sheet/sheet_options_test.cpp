@@ -30,7 +30,20 @@ TEST(SheetOptions, BadCommandLinesAreRefused)
         {{"rip", rom, "--offset", "0", "--bpp", "2"}, "needs two files"},
         {{"rip", rom, png, "extra", "--offset", "0", "--bpp", "2"}, "needs two files"},
         {{"rip", rom, png, "--bpp", "2"}, "--offset is missing"},
-        {{"rip", rom, png, "--offset", "0"}, "--bpp is missing"},
+        {{"rip", rom, png, "--offset", "0"}, "--bpp or --format is missing"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--format", "nes"},
+         "--bpp and --format exclude each other"},
+        {{"rip", rom, png, "--offset", "0", "--format", "nes", "--bpp", "2"},
+         "--bpp and --format exclude each other"},
+        {{"rip", rom, png, "--offset", "0", "--format", "genesis"},
+         "--format genesis: unknown format; the formats are snes1 (1bpp), snes2 (gb), snes3, "
+         "snes4, nes, sms, md, gba4, snes8, gba8 (mode7)"},
+        {{"rip", rom, png, "--offset", "0", "--format", "NES"}, "--format NES: unknown format"},
+        {{"rip", rom, png, "--offset", "0", "--format"}, "--format needs a value"},
+        {{"rip", rom, png, "--offset", "0", "--format", "nes", "--size", "8x12"},
+         "8x12 tiles come only in 1 or 2"},
+        {{"rip", rom, png, "--offset", "0", "--format", "gba8", "--size", "8x12"},
+         "8x12 tiles come only in 1 or 2"},
         {{"rip", rom, png, "--offset", "X200", "--bpp", "2"}, "Offset is not recognized."},
         {{"rip", rom, png, "--offset", "-", "--bpp", "2"}, "Offset is not recognized."},
         {{"rip", rom, png, "--offset", "0", "--bpp", "5"}, "bits per pixel must be 1, 2, 3 or 4"},
@@ -100,7 +113,7 @@ TEST(SheetOptions, ReadsEveryOption)
     EXPECT_EQ(options->romPath, "game.sfc");
     EXPECT_EQ(options->sheetPath, "font.png");
     EXPECT_EQ(options->offsetNumber, 0x8000);
-    EXPECT_EQ(options->colourCount, 4);
+    EXPECT_EQ(options->format, &pixelFormats[1]);
     EXPECT_EQ(options->tileSizeIndex, 1);
     EXPECT_EQ(options->count, 96);
     EXPECT_TRUE(options->dryRun);
@@ -110,12 +123,28 @@ TEST(SheetOptions, ReadsEveryOption)
     const auto defaults = parseSheetArguments(
         std::vector<std::string>{"rip", "a", "b.bmp", "--offset", "-0", "--bpp", "3"}, error);
     ASSERT_TRUE(defaults) << error;
-    EXPECT_EQ(defaults->colourCount, 8);
+    EXPECT_EQ(defaults->format, &pixelFormats[2]);
     EXPECT_EQ(defaults->tileSizeIndex, 0);
     EXPECT_EQ(defaults->columns, 16);
     EXPECT_FALSE(defaults->count);
     EXPECT_EQ(defaults->offsetMode, OffsetMode::StandardHex);
     EXPECT_EQ(defaults->snesHeaderSize, 512);
+
+    // --format by name or alias, in both spellings; --bpp 1-4 are the SNES formats.
+    struct Named {
+        std::vector<std::string> format;
+        const char* name;
+    };
+    for (const Named& n : {Named{{"--format", "nes"}, "nes"}, Named{{"--format=md"}, "md"},
+                           Named{{"--format", "mode7"}, "gba8"}, Named{{"--format=gb"}, "snes2"},
+                           Named{{"--format", "snes8"}, "snes8"}, Named{{"--bpp", "4"}, "snes4"},
+                           Named{{"--bpp=1"}, "snes1"}}) {
+        std::vector<std::string> line = {"rip", "a", "b.png", "--offset", "0"};
+        line.insert(line.end(), n.format.begin(), n.format.end());
+        const auto named = parseSheetArguments(line, error);
+        ASSERT_TRUE(named) << error;
+        EXPECT_STREQ(named->format->name, n.name) << n.format.front();
+    }
 
     // The largest values each option takes.
     const auto largest = parseSheetArguments(
@@ -139,9 +168,16 @@ TEST(SheetOptions, HelpExplainsEveryOption)
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.err.empty());
         for (const char* word :
-             {"rip", "insert", "--offset", "--bpp", "--size", "--count", "--columns", "--dry-run",
-              "--lorom", "--hirom", "--header", "--help", "Exit status"}) {
+             {"rip", "insert", "--offset", "--bpp", "--format", "--size", "--count", "--columns",
+              "--dry-run", "--lorom", "--hirom", "--header", "--help", "Exit status"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
+        }
+        for (const PixelFormat& format : pixelFormats) {
+            EXPECT_NE(run.out.find(std::string("   ") + format.name + " "), std::string::npos)
+                << format.name;
+        }
+        for (const auto& [alias, target] : pixelFormatAliases) {
+            EXPECT_NE(run.out.find(std::string("also ") + alias), std::string::npos) << alias;
         }
     }
 }

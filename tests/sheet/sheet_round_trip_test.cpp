@@ -1,8 +1,12 @@
 #include "sheet_test_support.h"
 
+#include "tiles/palette.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tess {
@@ -15,25 +19,35 @@ using test::TempDir;
 using test::writeBytes;
 
 struct Layout {
-    const char* bpp;
+    const char* option; // --bpp or --format
+    const char* value;
     const char* size;
     std::int32_t tileBytes;
 };
 
-constexpr Layout layouts[] = {{"1", "8x8", 8},  {"2", "8x8", 16},  {"3", "8x8", 24},
-                              {"4", "8x8", 32}, {"1", "8x12", 12}, {"2", "8x12", 24}};
+constexpr Layout layouts[] = {
+    {"--bpp", "1", "8x8", 8},          {"--bpp", "2", "8x8", 16},
+    {"--bpp", "3", "8x8", 24},         {"--bpp", "4", "8x8", 32},
+    {"--bpp", "1", "8x12", 12},        {"--bpp", "2", "8x12", 24},
+    {"--format", "snes1", "8x8", 8},   {"--format", "gb", "8x8", 16},
+    {"--format", "snes2", "8x12", 24}, {"--format", "snes3", "8x8", 24},
+    {"--format", "snes4", "8x8", 32},  {"--format", "nes", "8x8", 16},
+    {"--format", "sms", "8x8", 32},    {"--format", "md", "8x8", 32},
+    {"--format", "gba4", "8x8", 32},   {"--format", "snes8", "8x8", 64},
+    {"--format", "gba8", "8x8", 64},   {"--format", "mode7", "8x8", 64},
+};
 
 // Random tiles ripped to a sheet and inserted into a blank file of the same size come back byte
-// for byte, in every layout and through both picture formats. The range starts after a header,
-// ends with a partial row of tiles and leaves a few bytes that are no whole tile, so the padding
-// and the edges are crossed too.
+// for byte, in every format and tile size and through both picture formats. The range starts
+// after a header, ends with a partial row of tiles and leaves a few bytes that are no whole tile,
+// so the padding and the edges are crossed too.
 TEST(SheetRoundTrip, RipThenInsertGivesBackTheBytes)
 {
     TempDir dir;
     for (const Layout& layout : layouts) {
         for (const char* extension : {"png", "bmp"}) {
-            const std::string what =
-                std::string(layout.bpp) + " bpp " + layout.size + " " + extension;
+            const std::string what = std::string(layout.option) + " " + layout.value + " " +
+                                     layout.size + " " + extension;
             constexpr std::int32_t offset = 40;
             constexpr std::int32_t tiles = 16 * 3 + 5;
             const auto original = randomBytes(offset + tiles * layout.tileBytes + 5,
@@ -42,8 +56,8 @@ TEST(SheetRoundTrip, RipThenInsertGivesBackTheBytes)
             const std::string sheet = dir.file(std::string("sheet.") + extension);
             writeBytes(rom, original);
 
-            const auto ripped = runTool(
-                {"rip", rom, sheet, "--offset", "40", "--bpp", layout.bpp, "--size", layout.size});
+            const auto ripped = runTool({"rip", rom, sheet, "--offset", "40", layout.option,
+                                         layout.value, "--size", layout.size});
             ASSERT_EQ(ripped.status, 0) << what << ": " << ripped.err;
             EXPECT_EQ(readBytes(rom), original) << what << ": rip changed the ROM";
 
@@ -54,11 +68,94 @@ TEST(SheetRoundTrip, RipThenInsertGivesBackTheBytes)
                       std::uint8_t{0});
             writeBytes(rom, blanked);
             const auto inserted =
-                runTool({"insert", rom, sheet, "--offset=x28", "--bpp", layout.bpp, "--size",
-                         layout.size, "--count", std::to_string(tiles)});
+                runTool({"insert", rom, sheet, "--offset=x28", layout.option, layout.value,
+                         "--size", layout.size, "--count", std::to_string(tiles)});
             ASSERT_EQ(inserted.status, 0) << what << ": " << inserted.err;
             EXPECT_EQ(readBytes(rom), original) << what;
         }
+    }
+}
+
+// One known tile per format, its bytes worked out by hand from the layout: index 1 at the left
+// of row 0, index 2 second, and the format's last index (3, 15 or 255) at the right of row 7.
+// The rip's PNG holds exactly those indices with a palette of 2^bits entries, the program's
+// first colours, and inserting it writes the bytes back.
+TEST(SheetRoundTrip, KnownTilesRipToTheirIndicesInEveryFormat)
+{
+    struct Known {
+        const char* format;
+        std::size_t paletteEntries;
+        std::uint8_t last;
+        std::vector<std::pair<std::size_t, std::uint8_t>> data; // position, value; the rest 0
+    };
+    const Known cases[] = {
+        // Row r: planes 0/1 at 2r, 2r + 1.
+        {"snes2", 4, 3, {{0, 0x80}, {1, 0x40}, {14, 0x01}, {15, 0x01}}},
+        // Plane 0 of row r at r, plane 1 at 8 + r.
+        {"nes", 4, 3, {{0, 0x80}, {8, 0x40}, {7, 0x01}, {15, 0x01}}},
+        // Planes 0/1 at 2r, 2r + 1, planes 2/3 at 16 + 2r, 17 + 2r.
+        {"snes4", 16, 15, {{0, 0x80}, {1, 0x40}, {14, 0x01}, {15, 0x01}, {30, 0x01}, {31, 0x01}}},
+        // Row r at 4r, a byte for each of planes 0-3.
+        {"sms", 16, 15, {{0, 0x80}, {1, 0x40}, {28, 0x01}, {29, 0x01}, {30, 0x01}, {31, 0x01}}},
+        // Row r at 4r, the left pixel in the high nibble.
+        {"md", 16, 15, {{0, 0x12}, {31, 0x0F}}},
+        // ... or in the low one.
+        {"gba4", 16, 15, {{0, 0x21}, {31, 0xF0}}},
+        // Plane pair k of row r at 16k + 2r, 16k + 2r + 1: 255 sets bit 0 of all eight planes of
+        // row 7.
+        {"snes8",
+         256,
+         255,
+         {{0, 0x80},
+          {1, 0x40},
+          {14, 0x01},
+          {15, 0x01},
+          {30, 0x01},
+          {31, 0x01},
+          {46, 0x01},
+          {47, 0x01},
+          {62, 0x01},
+          {63, 0x01}}},
+        // A byte a pixel.
+        {"gba8", 256, 255, {{0, 1}, {1, 2}, {63, 255}}},
+    };
+    TempDir dir;
+    for (const Known& c : cases) {
+        SCOPED_TRACE(c.format);
+        std::size_t size = 0;
+        for (const auto& [at, value] : c.data) {
+            size = std::max(size, at + 1);
+        }
+        size = size <= 16 ? 16 : size <= 32 ? 32 : 64;
+        std::vector<std::uint8_t> original(size, 0);
+        for (const auto& [at, value] : c.data) {
+            original[at] = value;
+        }
+        const std::string rom = dir.file("rom.bin");
+        const std::string sheet = dir.file("tile.png");
+        writeBytes(rom, original);
+        ASSERT_EQ(runTool({"rip", rom, sheet, "--offset", "0", "--format", c.format}).status, 0);
+
+        const auto image = test::readSheet(sheet);
+        ASSERT_TRUE(image.indexed);
+        ASSERT_EQ(image.width, 8);
+        ASSERT_EQ(image.height, 8);
+        std::vector<std::uint8_t> expected(64, 0);
+        expected[0] = 1;
+        expected[1] = 2;
+        expected[63] = c.last;
+        EXPECT_EQ(image.indices, expected);
+        ASSERT_EQ(image.palette.size(), c.paletteEntries);
+        for (std::size_t i = 0; i < c.paletteEntries; ++i) {
+            EXPECT_EQ(image.palette[i], sheet::rgbaOf(defaultPaletteColour(static_cast<int>(i))))
+                << "entry " << i;
+        }
+
+        writeBytes(rom, std::vector<std::uint8_t>(size, 0xA5));
+        const auto inserted =
+            runTool({"insert", rom, sheet, "--offset", "0", "--format", c.format});
+        ASSERT_EQ(inserted.status, 0) << inserted.err;
+        EXPECT_EQ(readBytes(rom), original);
     }
 }
 

@@ -37,6 +37,8 @@ TEST_F(PalettePanelTest, PlacesSwatchesInTwoColumnsAndTheColourCellsBelow)
         // Counts between the formats' round up to the next group; more than 16 stays 16.
         {3, {7, 29}, {7, 29}, 67, 82},
         {40, {7, 29, 52, 74, 97, 119, 142, 164}, {7, 29, 52, 74, 97, 119, 142, 164}, 202, 217},
+        // The 256-colour formats show entries 0-15, the first row of the palette.
+        {256, {7, 29, 52, 74, 97, 119, 142, 164}, {7, 29, 52, 74, 97, 119, 142, 164}, 202, 217},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colourCount);
@@ -86,6 +88,13 @@ TEST_F(PalettePanelTest, FullDrawPutsTheLeftCellOverTheSharedQuarter)
     panel.showLeftIndex(target(), 9);
     EXPECT_EQ(panel.leftColourCell().colour, 0x00123456u);
     EXPECT_EQ(surface.colourAt(500, 50), 0x00123456u);
+    panel.showRightIndex(target(), 200); // an entry of the 256-colour formats
+    EXPECT_EQ(panel.rightColourCell().colour, palette[200]);
+    EXPECT_EQ(surface.colourAt(540, 85), palette[200]);
+    palette.release();
+    for (int i = 0; i < 16; ++i) {
+        palette.append(defaultPaletteColour(i));
+    }
     panel.showRightIndex(target(), 16);
     EXPECT_EQ(panel.rightColourCell().colour, 0u);
     EXPECT_EQ(surface.colourAt(540, 85), 0u);

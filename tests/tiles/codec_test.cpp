@@ -83,7 +83,7 @@ TEST(FormatTables, TheFormatTableHoldsTheFormatsAndSizesInComboOrder)
     for (const PixelFormat& format : pixelFormats) {
         counts.push_back(format.colourCount);
     }
-    EXPECT_EQ(counts, (std::vector<std::int32_t>{2, 4, 8, 16}));
+    EXPECT_EQ(counts, (std::vector<std::int32_t>{2, 4, 8, 16, 4, 16, 16, 16, 256, 256}));
 
     ASSERT_EQ(tileSizeDimensionValues.size(), 2u);
     EXPECT_EQ(tileSizeDimensionValues[0], (TileDimensions{8, 8}));
@@ -106,9 +106,10 @@ TEST(FormatTables, TheComboOffersTheFormatsWithTilesOfTheSize)
         const PixelFormat* expected;
     };
     const Case cases[] = {
-        {0, 0, &pixelFormats[0]}, {0, 3, &pixelFormats[3]}, {0, 4, nullptr},
-        {0, -1, nullptr},         {1, 0, &pixelFormats[0]}, {1, 1, &pixelFormats[1]},
-        {1, 2, nullptr},          {2, 0, nullptr},          {-1, 0, nullptr},
+        {0, 0, &pixelFormats[0]}, {0, 3, &pixelFormats[3]}, {0, 4, &pixelFormats[4]},
+        {0, 9, &pixelFormats[9]}, {0, 10, nullptr},         {0, -1, nullptr},
+        {1, 0, &pixelFormats[0]}, {1, 1, &pixelFormats[1]}, {1, 2, nullptr},
+        {2, 0, nullptr},          {-1, 0, nullptr},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(offeredFormat(c.sizeIndex, c.comboIndex), c.expected)
@@ -126,8 +127,9 @@ TEST(FormatTables, BytesPerTileByColourCountAndSize)
         std::int32_t colours, sizeIndex, bytes;
     };
     // A size the format has no tiles of takes a byte per row.
-    for (const Case& c : {Case{2, 0, 8}, Case{4, 0, 16}, Case{8, 0, 24}, Case{16, 0, 32},
-                          Case{2, 1, 12}, Case{4, 1, 24}, Case{8, 1, 12}, Case{16, 1, 12}}) {
+    for (const Case& c :
+         {Case{2, 0, 8}, Case{4, 0, 16}, Case{8, 0, 24}, Case{16, 0, 32}, Case{256, 0, 64},
+          Case{2, 1, 12}, Case{4, 1, 24}, Case{8, 1, 12}, Case{16, 1, 12}, Case{256, 1, 12}}) {
         EXPECT_EQ(formatOf(c.colours).bytesPerTile(c.sizeIndex), c.bytes)
             << c.colours << " colours, size " << c.sizeIndex;
     }

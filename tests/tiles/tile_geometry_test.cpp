@@ -1,5 +1,6 @@
 #include "tile_fixtures.h"
 
+#include "tiles/palette.h"
 #include "tiles/tile.h"
 
 #include <gtest/gtest.h>
@@ -261,12 +262,18 @@ TEST(TileDraw, DrawingLooksTheColoursUpInTheTargetsPalette)
     ASSERT_TRUE(tile.setPicture(test::pictureOf(1, 3, [](auto, auto c) { return c * 9; })));
     tile.draw(f.target());
     EXPECT_EQ(f.surface.colourAt(4, 1), f.palette[9]);
-    EXPECT_EQ(f.surface.colourAt(7, 1), 0u) << "index 18 is past the 16 entries";
+    EXPECT_EQ(f.surface.colourAt(7, 1), f.palette[18]) << "index 18 is a 256-colour entry";
 
+    // A palette of the first 16 entries only: index 18 is past them.
+    f.palette.release();
+    for (int i = 0; i < 16; ++i) {
+        f.palette.append(defaultPaletteColour(i));
+    }
     f.palette[9] = 0x00123456;
     tile.draw(f.target());
     EXPECT_EQ(f.surface.colourAt(4, 1), 0x00123456u);
     EXPECT_EQ(tile.colourAt(0, 1, f.palette), 0x00123456u);
+    EXPECT_EQ(f.surface.colourAt(7, 1), 0u) << "index 18 is past the 16 entries";
     EXPECT_EQ(tile.colourAt(0, 2, f.palette), 0u);
 }
 
