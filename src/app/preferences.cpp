@@ -212,8 +212,12 @@ void fillRecentFilesMenu(platform::MenuStore& menus, platform::MenuHandle fileMe
     }
     for (int slot = 1; slot <= preferences.recentFileCount; ++slot) {
         const std::string& path = preferences.recentFiles[static_cast<std::size_t>(slot - 1)];
-        menus.appendItem(recent, firstRecentFileCommand - 1 + slot,
-                         "&" + std::to_string(slot) + " " + path);
+        // Built piece by piece: GCC 12 at -O3 warns falsely about the chained operator+.
+        std::string text = "&";
+        text += std::to_string(slot);
+        text += ' ';
+        text += path;
+        menus.appendItem(recent, firstRecentFileCommand - 1 + slot, text);
     }
 }
 
