@@ -39,13 +39,11 @@ void buildLine(std::uint32_t* line, const std::uint8_t* indices, std::int32_t co
 
 } // namespace
 
-std::array<std::uint32_t, 256> pixelTable(const Palette& palette)
+void fillPixelTable(std::array<std::uint32_t, 256>& table, const Palette& palette, int count)
 {
-    std::array<std::uint32_t, 256> table;
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        table[i] = platform::Surface::toPixel(entryColour(palette, static_cast<int>(i)));
+    for (int i = 0; i < count && i < static_cast<int>(table.size()); ++i) {
+        table[static_cast<std::size_t>(i)] = platform::Surface::toPixel(entryColour(palette, i));
     }
-    return table;
 }
 
 bool isViewCellRow(const CellBounds* rowCells, std::int32_t count)

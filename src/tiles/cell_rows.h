@@ -20,9 +20,10 @@ struct CellSpans {
 // once, whole; the block need hold no cells yet.
 void writeCellBlock(CellBounds* block, CellSpans across, CellSpans down);
 
-// The palette's 256 entries as surface pixels, black past its end: made once for a drawing of
-// many tiles, so each pixel is one look-up.
-std::array<std::uint32_t, 256> pixelTable(const Palette& palette);
+// The palette's entries 0 .. count-1 as surface pixels, black past its end: made once for a
+// drawing of many tiles (all 256), or for the indices one tile uses, so each pixel is one look-up.
+// Entries from `count` on are left as they are.
+void fillPixelTable(std::array<std::uint32_t, 256>& table, const Palette& palette, int count = 256);
 
 // Whether a row of cells lies the way the view's tiles lay them: each 3 pixels wide, starting
 // where the one before ends, all with the first one's top and bottom.

@@ -172,7 +172,11 @@ void Tile::draw(DrawTarget target) const
     std::array<std::uint32_t, 256> ownPixels;
     const std::uint32_t* pixels = target.pixels;
     if (viewRows_ && pixels == nullptr) {
-        ownPixels = pixelTable(target.palette);
+        // A tile drawn alone (a selection, a neighbour, an Insert) converts only the entries its
+        // picture uses.
+        const std::uint8_t* end = picture_.data() + picture_.byteSize();
+        const int used = picture_.empty() ? 0 : *std::max_element(picture_.data(), end) + 1;
+        fillPixelTable(ownPixels, target.palette, used);
         pixels = ownPixels.data();
     }
     if (viewRows_ && columnCount == 8 &&
@@ -234,7 +238,8 @@ Tile::CellPosition Tile::cellAt(std::int32_t x, std::int32_t y) const
 
 void drawTileGrid(const Grid<Tile*>& grid, DrawTarget target)
 {
-    const std::array<std::uint32_t, 256> pixels = pixelTable(target.palette);
+    std::array<std::uint32_t, 256> pixels;
+    fillPixelTable(pixels, target.palette);
     target.pixels = pixels.data();
     for (const Tile* tile : grid.cells()) {
         if (tile) {
