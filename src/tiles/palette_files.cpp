@@ -1,0 +1,513 @@
+#include "tiles/palette_files.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace tess {
+
+namespace {
+
+constexpr std::string_view jascMagic = "JASC-PAL";
+constexpr std::string_view gimpMagic = "GIMP Palette";
+constexpr std::string_view utf8Bom = "\xEF\xBB\xBF";
+
+// An Adobe colour table: 256 RGB triples, and in the longer form a big-endian count of the
+// colours used and the transparent entry.
+constexpr std::size_t actSize = 768;
+constexpr std::size_t actSizeWithCount = 772;
+constexpr std::size_t smallestDetectedCgram = 32; // 16 colours, one SNES palette row
+constexpr std::size_t largestCgram = 2 * maxPaletteFileColours;
+constexpr std::size_t largestRawRgb = 3 * maxPaletteFileColours;
+
+std::string_view asText(std::span<const std::uint8_t> bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// The text of a text palette, without the byte order mark some editors put before it.
+std::string_view textOf(std::span<const std::uint8_t> bytes)
+{
+    std::string_view text = asText(bytes);
+    if (text.starts_with(utf8Bom)) {
+        text.remove_prefix(utf8Bom.size());
+    }
+    return text;
+}
+
+bool isRiffPalette(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view text = asText(bytes);
+    return text.size() >= 12 && text.starts_with("RIFF") && text.substr(8, 4) == "PAL ";
+}
+
+std::uint32_t littleEndian32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::uint16_t littleEndian16(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | p[1] << 8);
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && (isBlank(text.front()) || text.front() == '\r')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (isBlank(text.back()) || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// The text's lines, each without its LF or CR LF.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    while (!text.empty()) {
+        const auto end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);
+        }
+        lines.push_back(line);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// A whole number of decimal digits alone; one too large for 32 bits reads as INT32_MAX.
+std::optional<std::int32_t> wholeNumber(std::string_view text)
+{
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), INT32_MAX);
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+// The first blank-separated word of `text`, which loses it and the blanks before and after.
+std::string_view takeWord(std::string_view& text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    std::size_t end = 0;
+    while (end < text.size() && !isBlank(text[end])) {
+        ++end;
+    }
+    const std::string_view word = text.substr(0, end);
+    text.remove_prefix(end);
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return word;
+}
+
+// "r g b" at the start of a line: three numbers 0-255 separated by blanks. `rest` gets what
+// follows them.
+std::optional<Colour> colourWords(std::string_view line, std::string_view& rest)
+{
+    std::uint8_t channels[3];
+    for (std::uint8_t& channel : channels) {
+        const auto value = wholeNumber(takeWord(line));
+        if (!value || *value > 255) {
+            return std::nullopt;
+        }
+        channel = static_cast<std::uint8_t>(*value);
+    }
+    rest = line;
+    return rgb(channels[0], channels[1], channels[2]);
+}
+
+std::string quoted(std::string_view text)
+{
+    constexpr std::size_t longest = 40;
+    std::string out = "\"";
+    for (char c : text.substr(0, longest)) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    return out + (text.size() > longest ? "...\"" : "\"");
+}
+
+std::string colourCountText(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " colour" : " colours");
+}
+
+PaletteRead failed(std::string error)
+{
+    return {{}, std::move(error)};
+}
+
+// The error for a count outside 1-256, or nothing.
+std::optional<std::string> countRefusal(std::string_view kind, std::int64_t count, bool says)
+{
+    if (count == 0) {
+        return "The " + std::string(kind) + (says ? " says it holds" : " holds") + " no colours.";
+    }
+    if (count > maxPaletteFileColours) {
+        return "The " + std::string(kind) + (says ? " says " : " holds ") + colourCountText(count) +
+               "; a palette has at most 256.";
+    }
+    return std::nullopt;
+}
+
+std::string lineRefusal(std::string_view kind, std::size_t lineIndex, std::string_view line)
+{
+    return "Line " + std::to_string(lineIndex + 1) + " of the " + std::string(kind) + ", " +
+           quoted(line) + ", is not a colour: red, green and blue from 0 to 255.";
+}
+
+PaletteRead readJasc(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view kind = paletteKindName(PaletteKind::Jasc);
+    const std::vector<std::string_view> lines = linesOf(textOf(bytes));
+    if (lines.empty() || trimmed(lines[0]) != jascMagic) {
+        return failed("The first line of the file is not \"JASC-PAL\", so it is no JASC palette.");
+    }
+    if (lines.size() < 3) {
+        return failed("The JASC palette ends before its colour count.");
+    }
+    if (trimmed(lines[1]) != "0100") {
+        return failed("The JASC palette's version is " + quoted(trimmed(lines[1])) +
+                      "; only 0100 is known.");
+    }
+    const auto said = wholeNumber(trimmed(lines[2]));
+    if (!said) {
+        return failed("The JASC palette's colour count " + quoted(trimmed(lines[2])) +
+                      " is not a whole number.");
+    }
+    if (auto refusal = countRefusal(kind, *said, true)) {
+        return failed(*refusal);
+    }
+    PaletteRead read;
+    std::int64_t held = 0;
+    for (std::size_t i = 3; i < lines.size(); ++i) {
+        const std::string_view line = trimmed(lines[i]);
+        if (line.empty()) {
+            continue;
+        }
+        std::string_view rest;
+        const auto colour = colourWords(line, rest);
+        if (!colour || !rest.empty()) {
+            return failed(lineRefusal(kind, i, line));
+        }
+        if (++held <= *said) {
+            read.colours.push_back(*colour);
+        }
+    }
+    if (held != *said) {
+        return failed("The JASC palette says " + colourCountText(*said) + " but holds " +
+                      std::to_string(held) + ".");
+    }
+    return read;
+}
+
+PaletteRead readGimp(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view kind = paletteKindName(PaletteKind::Gimp);
+    const std::vector<std::string_view> lines = linesOf(textOf(bytes));
+    if (lines.empty() || trimmed(lines[0]) != gimpMagic) {
+        return failed(
+            "The first line of the file is not \"GIMP Palette\", so it is no GIMP palette.");
+    }
+    PaletteRead read;
+    std::int64_t held = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view line = trimmed(lines[i]);
+        if (line.empty() || line.starts_with('#')) {
+            continue;
+        }
+        // The header lines come before the first colour.
+        if (held == 0 && (line.starts_with("Name:") || line.starts_with("Columns:"))) {
+            continue;
+        }
+        std::string_view name;
+        const auto colour = colourWords(line, name);
+        if (!colour) {
+            return failed(lineRefusal(kind, i, line));
+        }
+        if (++held <= maxPaletteFileColours) {
+            read.colours.push_back(*colour);
+        }
+    }
+    if (auto refusal = countRefusal(kind, held, false)) {
+        return failed(*refusal);
+    }
+    return read;
+}
+
+PaletteRead readRiff(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view kind = paletteKindName(PaletteKind::Riff);
+    if (!isRiffPalette(bytes)) {
+        return failed("The file does not start with a RIFF header of the form \"PAL \", so it "
+                      "is no RIFF palette.");
+    }
+    const std::uint64_t riffEnd = std::uint64_t{littleEndian32(bytes.data() + 4)} + 8;
+    if (riffEnd > bytes.size()) {
+        return failed("The RIFF palette is cut short: its header says " + std::to_string(riffEnd) +
+                      " bytes but the file has " + std::to_string(bytes.size()) + ".");
+    }
+    // Chunks follow the form, each padded to an even length; the colours are in "data", and any
+    // other chunk is passed over.
+    std::uint64_t at = 12;
+    while (at < riffEnd) {
+        if (riffEnd - at < 8) {
+            return failed("The RIFF palette is cut short inside a chunk header at byte " +
+                          std::to_string(at) + ".");
+        }
+        const std::string_view id = asText(bytes).substr(at, 4);
+        const std::uint64_t size = littleEndian32(bytes.data() + at + 4);
+        const std::uint64_t body = at + 8;
+        if (size > riffEnd - body) {
+            return failed("The RIFF palette's " + quoted(id) + " chunk says " +
+                          std::to_string(size) + " bytes but only " +
+                          std::to_string(riffEnd - body) + " follow.");
+        }
+        if (id != "data") {
+            at = body + size + (size & 1);
+            continue;
+        }
+        if (size < 4) {
+            return failed("The RIFF palette's data chunk is too short for its version and "
+                          "colour count.");
+        }
+        const std::uint16_t version = littleEndian16(bytes.data() + body);
+        if (version != 0x0300) {
+            const char digits[] = "0123456789ABCDEF";
+            std::string hex = "0x";
+            for (int shift = 12; shift >= 0; shift -= 4) {
+                hex += digits[(version >> shift) & 0xF];
+            }
+            return failed("The RIFF palette's version is " + hex + "; only 0x0300 is known.");
+        }
+        const std::uint16_t count = littleEndian16(bytes.data() + body + 2);
+        if (auto refusal = countRefusal(kind, count, true)) {
+            return failed(*refusal);
+        }
+        if (size - 4 != std::uint64_t{count} * 4) {
+            return failed("The RIFF palette says " + colourCountText(count) + " (" +
+                          std::to_string(count * 4) + " bytes) but its data chunk holds " +
+                          std::to_string(size - 4) + " bytes of colours.");
+        }
+        PaletteRead read;
+        for (std::uint16_t i = 0; i < count; ++i) {
+            // Red, green, blue and a flags byte, which says how Windows treats the entry.
+            const std::uint8_t* entry = bytes.data() + body + 4 + 4 * std::size_t{i};
+            read.colours.push_back(rgb(entry[0], entry[1], entry[2]));
+        }
+        return read;
+    }
+    return failed("The RIFF palette has no \"data\" chunk, which holds the colours.");
+}
+
+std::vector<Colour> rgbTriples(std::span<const std::uint8_t> bytes, std::size_t count)
+{
+    std::vector<Colour> colours;
+    for (std::size_t i = 0; i < count; ++i) {
+        colours.push_back(rgb(bytes[3 * i], bytes[3 * i + 1], bytes[3 * i + 2]));
+    }
+    return colours;
+}
+
+PaletteRead readAct(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() != actSize && bytes.size() != actSizeWithCount) {
+        return failed("An Adobe colour table is 768 or 772 bytes long; this file has " +
+                      std::to_string(bytes.size()) + ".");
+    }
+    std::size_t count = maxPaletteFileColours;
+    if (bytes.size() == actSizeWithCount) {
+        // 0 or a count above 256 is what writers put when every entry is used.
+        const std::size_t used = std::size_t{bytes[actSize]} << 8 | bytes[actSize + 1];
+        if (used > 0 && used < count) {
+            count = used;
+        }
+    }
+    return {rgbTriples(bytes, count), {}};
+}
+
+PaletteRead readRawRgb(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() % 3 != 0 || bytes.size() > largestRawRgb) {
+        return failed("A raw RGB palette is 3 bytes a colour and at most 256 colours (768 "
+                      "bytes); this file has " +
+                      std::to_string(bytes.size()) + " bytes.");
+    }
+    return {rgbTriples(bytes, bytes.size() / 3), {}};
+}
+
+PaletteRead readCgram(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() % 2 != 0) {
+        return failed("A SNES CGRAM dump is 2 bytes a colour; this file has " +
+                      std::to_string(bytes.size()) + " bytes, an odd number.");
+    }
+    if (bytes.size() > largestCgram) {
+        return failed("A SNES CGRAM dump holds at most 256 colours (512 bytes); this file has " +
+                      std::to_string(bytes.size()) + " bytes.");
+    }
+    return {coloursFromCgram(bytes), {}};
+}
+
+void appendText(std::vector<std::uint8_t>& out, std::string_view text)
+{
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+std::string channelsText(Colour colour, bool aligned)
+{
+    std::string text;
+    for (const std::uint8_t channel : {redOf(colour), greenOf(colour), blueOf(colour)}) {
+        std::string number = std::to_string(channel);
+        if (aligned) {
+            number.insert(0, 3 - number.size(), ' ');
+        }
+        text += (text.empty() ? "" : " ") + number;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string_view paletteKindName(PaletteKind kind)
+{
+    switch (kind) {
+    case PaletteKind::Jasc:
+        return "JASC palette";
+    case PaletteKind::Riff:
+        return "RIFF palette";
+    case PaletteKind::Gimp:
+        return "GIMP palette";
+    case PaletteKind::Act:
+        return "Adobe colour table";
+    case PaletteKind::RawRgb:
+        return "raw RGB palette";
+    case PaletteKind::Cgram:
+        return "SNES CGRAM dump";
+    }
+    return "palette";
+}
+
+std::vector<PaletteKind> paletteKindsOf(std::span<const std::uint8_t> bytes)
+{
+    const std::string_view text = textOf(bytes);
+    if (text.starts_with(jascMagic)) {
+        return {PaletteKind::Jasc};
+    }
+    if (text.starts_with(gimpMagic)) {
+        return {PaletteKind::Gimp};
+    }
+    if (isRiffPalette(bytes)) {
+        return {PaletteKind::Riff};
+    }
+    const std::size_t size = bytes.size();
+    if (size == actSize || size == actSizeWithCount) {
+        return {PaletteKind::Act};
+    }
+    std::vector<PaletteKind> kinds;
+    if (size > 0 && size % 3 == 0 && size <= largestRawRgb) {
+        kinds.push_back(PaletteKind::RawRgb);
+    }
+    if (size % 2 == 0 && size >= smallestDetectedCgram && size <= largestCgram) {
+        kinds.push_back(PaletteKind::Cgram);
+    }
+    return kinds;
+}
+
+PaletteRead readPalette(std::span<const std::uint8_t> bytes, PaletteKind kind)
+{
+    if (bytes.empty()) {
+        return failed("The file is empty, so it is no " + std::string(paletteKindName(kind)) + ".");
+    }
+    switch (kind) {
+    case PaletteKind::Jasc:
+        return readJasc(bytes);
+    case PaletteKind::Riff:
+        return readRiff(bytes);
+    case PaletteKind::Gimp:
+        return readGimp(bytes);
+    case PaletteKind::Act:
+        return readAct(bytes);
+    case PaletteKind::RawRgb:
+        return readRawRgb(bytes);
+    case PaletteKind::Cgram:
+        return readCgram(bytes);
+    }
+    return failed("Unknown kind of palette file.");
+}
+
+std::vector<std::uint8_t> writePalette(std::span<const Colour> colours, PaletteKind kind)
+{
+    colours = colours.first(std::min<std::size_t>(colours.size(), maxPaletteFileColours));
+    std::vector<std::uint8_t> out;
+    switch (kind) {
+    case PaletteKind::Jasc:
+        appendText(out, "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n");
+        for (const Colour colour : colours) {
+            appendText(out, channelsText(colour, false) + "\r\n");
+        }
+        break;
+    case PaletteKind::Gimp:
+        appendText(out, "GIMP Palette\nName: Tessarine\nColumns: 16\n#\n");
+        for (std::size_t i = 0; i < colours.size(); ++i) {
+            appendText(out, channelsText(colours[i], true) + "\tIndex " + std::to_string(i) + "\n");
+        }
+        break;
+    case PaletteKind::Cgram:
+        for (const Colour colour : colours) {
+            const std::uint16_t word = bgr555Of(colour);
+            out.push_back(static_cast<std::uint8_t>(word & 0xFF));
+            out.push_back(static_cast<std::uint8_t>(word >> 8));
+        }
+        break;
+    case PaletteKind::Riff:
+    case PaletteKind::Act:
+    case PaletteKind::RawRgb:
+        break;
+    }
+    return out;
+}
+
+Colour colourFromBgr555(std::uint16_t word)
+{
+    const auto widen = [](unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); };
+    return rgb(widen(word & 0x1Fu), widen((word >> 5) & 0x1Fu), widen((word >> 10) & 0x1Fu));
+}
+
+std::uint16_t bgr555Of(Colour colour)
+{
+    return static_cast<std::uint16_t>((redOf(colour) >> 3) | (greenOf(colour) >> 3) << 5 |
+                                      (blueOf(colour) >> 3) << 10);
+}
+
+std::vector<Colour> coloursFromCgram(std::span<const std::uint8_t> bytes)
+{
+    std::vector<Colour> colours;
+    colours.reserve(bytes.size() / 2);
+    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        colours.push_back(colourFromBgr555(littleEndian16(bytes.data() + i)));
+    }
+    return colours;
+}
+
+} // namespace tess

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tess {
+
+// The kinds of palette file the program reads. Three are known by their first bytes (JASC,
+// RIFF, GIMP); the other three are plain colours, known only by their size.
+enum class PaletteKind { Jasc, Riff, Gimp, Act, RawRgb, Cgram };
+
+// Every kind, in the order of the enum.
+inline constexpr std::array<PaletteKind, 6> paletteKinds = {
+    PaletteKind::Jasc, PaletteKind::Riff,   PaletteKind::Gimp,
+    PaletteKind::Act,  PaletteKind::RawRgb, PaletteKind::Cgram,
+};
+// The kinds writePalette makes.
+inline constexpr std::array<PaletteKind, 3> writablePaletteKinds = {
+    PaletteKind::Jasc,
+    PaletteKind::Gimp,
+    PaletteKind::Cgram,
+};
+
+// The most colours a palette file gives the program: one per entry of the palette.
+constexpr int maxPaletteFileColours = 256;
+
+// "JASC palette", "RIFF palette", "GIMP palette", "Adobe colour table", "raw RGB palette",
+// "SNES CGRAM dump": the kind as messages name it.
+std::string_view paletteKindName(PaletteKind kind);
+
+// The kinds a file's bytes may be, by their content alone. A file that starts with a kind's
+// header ("JASC-PAL", "RIFF" with the form "PAL ", "GIMP Palette"; a UTF-8 byte order mark
+// before the text ones is skipped) is that kind and no other, even when it turns out damaged.
+// Any other file goes by its size:
+//  - 768 or 772 bytes: an Adobe colour table. 768 bytes of raw RGB read as the same 256 colours,
+//    so such a file is given as Act only;
+//  - a multiple of 3 from 3 to 768 bytes: raw RGB (48 bytes for 16 colours, 192 for the
+//    64-colour NES palettes);
+//  - an even size from 32 to 512 bytes: a CGRAM dump.
+// A size that fits both of the last two (96 bytes: 32 RGB colours or 48 CGRAM words) gives
+// both, RawRgb first, so that the caller can ask which is meant. Empty: no kind fits.
+std::vector<PaletteKind> paletteKindsOf(std::span<const std::uint8_t> bytes);
+
+// A palette file read: its colours, or an error saying what is wrong with the file.
+struct PaletteRead {
+    std::vector<Colour> colours; // 1 to 256 of them when read, none on an error
+    std::string error;           // empty when read
+
+    bool ok() const { return error.empty(); }
+};
+
+// Reads the bytes as a file of the given kind, whatever paletteKindsOf says of them. A file that
+// gives no colour or more than 256, or breaks its kind's rules anywhere, is an error, a sentence
+// such as "The JASC palette says 16 colours but holds 12."; there is no partial result.
+PaletteRead readPalette(std::span<const std::uint8_t> bytes, PaletteKind kind);
+
+// The bytes of a palette file of the given kind holding `colours` (the first 256 of them):
+//  - Jasc: "JASC-PAL", "0100", the count and "r g b" lines, each line ending in CR LF;
+//  - Gimp: "GIMP Palette", "Name: Tessarine", "Columns: 16", then "r g b" lines with a name;
+//  - Cgram: a little-endian BGR555 word per colour (bgr555Of: the low 3 bits of each channel
+//    are lost).
+// The other kinds are not written: empty for them.
+std::vector<std::uint8_t> writePalette(std::span<const Colour> colours, PaletteKind kind);
+
+// A 15-bit colour, red in bits 0-4, green 5-9, blue 10-14, as emulators show it: each 5-bit
+// channel v becomes (v << 3) | (v >> 2), so 0 is 0 and 31 is 255. Bit 15 is ignored.
+Colour colourFromBgr555(std::uint16_t word);
+// Back: the top 5 bits of each 8-bit channel; bit 15 is 0. colourFromBgr555 of it gives the
+// colour again when the colour is one colourFromBgr555 makes.
+std::uint16_t bgr555Of(Colour colour);
+
+// The bytes read as little-endian BGR555 words, a colour for each whole word (an odd last byte
+// is left out), however many there are: for taking a palette from the open file's bytes.
+std::vector<Colour> coloursFromCgram(std::span<const std::uint8_t> bytes);
+
+} // namespace tess
