@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/main_window_state.h"
+#include "app/palette_state.h"
 #include "app/preferences.h"
 #include "app/process_values.h"
 #include "core/undo_history.h"
@@ -27,6 +28,9 @@ struct Application {
 
     platform::Platform& platform;
     Document document;
+    // The loaded palette, and `palette`: the colours the current format draws with (its row of
+    // the loaded palette, or all of it for the 256-colour formats).
+    PaletteState palettes;
     Palette palette;
     ProcessValues process;
     // The steps the user can undo and redo (kept before the windows' state, which may end a

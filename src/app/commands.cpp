@@ -8,6 +8,7 @@
 #include "app/format_change.h"
 #include "app/help_commands.h"
 #include "app/main_window.h"
+#include "app/palette_commands.h"
 #include "app/view_commands.h"
 #include "resources/resource_ids.h"
 
@@ -89,6 +90,11 @@ constexpr CommandRow commandTable[] = {
     {CommandAction::Jump, C::jump, B::gotoButton, 0, false, plain<jumpCommand>},
     {CommandAction::OffsetMode, C::offsetMode, 0, 0, false, plain<offsetModeCommand>},
     {CommandAction::ToggleCanvas, C::toggleCanvas, 0, 0, false, plain<toggleLayoutCanvasCommand>},
+    {CommandAction::TogglePalette, C::togglePalette, 0, 0, false,
+     plain<togglePaletteWindowCommand>},
+    {CommandAction::LoadPalette, C::loadPalette, 0, 0, false, plain<loadPaletteCommand>},
+    {CommandAction::PaletteFromFile, C::paletteFromFile, 0, 0, true, plain<paletteFromFileCommand>},
+    {CommandAction::SavePalette, C::savePalette, 0, 0, false, plain<savePaletteCommand>},
     {CommandAction::CursorLeft, C::cursorLeft, 0, C::keyCursorLeft, true, plain<cursorLeftCommand>},
     {CommandAction::CursorRight, C::cursorRight, 0, C::keyCursorRight, true,
      plain<cursorRightCommand>},

@@ -1,9 +1,11 @@
 #include "app/file_commands.h"
 
 #include "app/application.h"
+#include "app/canvas_commands.h"
 #include "app/edit_step.h"
 #include "app/header_dialog.h"
 #include "app/main_window.h"
+#include "app/palette_commands.h"
 #include "app/preferences.h"
 #include "app/view_commands.h"
 #include "document/rom_file.h"
@@ -44,10 +46,19 @@ void presentOpenedFile(Application& app)
     startNewHistory(app);
     showTitle(app);
     app.document.fileLoaded = true;
+    // The colours this file was last seen in (the default ones when it has none), shown at once
+    // by the windows that stay open.
+    const std::string note = restoreFilePalette(app);
+    refreshColours(app);
+    redrawLayoutCanvas(app);
+    drawPaletteWindow(app);
     if (runHeaderLengthDialog(app) == 0) {
         return;
     }
     presentFileInWindow(app);
+    if (!note.empty()) {
+        app.platform.setControlText(app.main.window, resources::MainControl::status, note);
+    }
 }
 
 void openCommand(Application& app)

@@ -27,6 +27,8 @@ void rebuildEditorAndPanel(Application& app);
 // Rebuilds the palette panel for the current format; the mouse buttons paint with entries 0
 // and 1 again, as the panel shows.
 void rebuildPalettePanel(Application& app);
+// The same with the current colours, keeping the painting indices (after the colours changed).
+void placePalettePanel(Application& app);
 
 // Painting: the editor, the palette panel, then the view while a file is open
 // (main_window_paint.cpp).

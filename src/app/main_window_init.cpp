@@ -2,6 +2,7 @@
 #include "app/current_format.h"
 #include "app/file_commands.h"
 #include "app/main_window.h"
+#include "app/palette_commands.h"
 #include "app/preferences.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
@@ -46,15 +47,27 @@ void layoutMainWindow(Application& app)
     m.paletteTop = m.clientRect.top + 7;
 }
 
+void placePalettePanel(Application& app)
+{
+    MainWindowState& m = app.main;
+    refreshColours(app);
+    const int count = currentFormat(app).colourCount;
+    // A 256-colour format's panel shows the chosen row of the palette.
+    const int first = count > paletteSize ? app.palettes.choice.row * paletteSize : 0;
+    m.palettePanel.reset();
+    m.palettePanel = std::make_unique<PalettePanel>(m.paletteLeft, m.paletteTop, paletteSwatchSize,
+                                                    count, app.palette, first);
+    m.palettePanel->setButtonColours(entryColour(app.palette, m.painting.leftIndex),
+                                     entryColour(app.palette, m.painting.rightIndex));
+}
+
 void rebuildPalettePanel(Application& app)
 {
     MainWindowState& m = app.main;
     // The squares of the two buttons show entries 0 and 1 again, and so must the mouse paint.
     m.painting.leftIndex = 0;
-    m.painting.rightIndex = app.palette.size() > 1 ? 1 : 0;
-    m.palettePanel.reset();
-    m.palettePanel = std::make_unique<PalettePanel>(m.paletteLeft, m.paletteTop, paletteSwatchSize,
-                                                    currentFormat(app).colourCount, app.palette);
+    m.painting.rightIndex = 1;
+    placePalettePanel(app);
 }
 
 void rebuildEditorAndPanel(Application& app)

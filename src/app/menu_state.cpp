@@ -36,6 +36,9 @@ void updateMenuState(Application& app, const platform::Message& message)
         setEnabled(menus, popup, C::revert, d.fileModified);
         setEnabled(menus, popup, C::save, loaded);
         setEnabled(menus, popup, C::saveAs, loaded);
+        setEnabled(menus, popup, C::loadPalette, true);
+        setEnabled(menus, popup, C::paletteFromFile, loaded);
+        setEnabled(menus, popup, C::savePalette, true);
         fillRecentFilesMenu(menus, popup, app.preferences);
         setEnabled(menus, popup, C::exit, true);
         break;
@@ -58,6 +61,8 @@ void updateMenuState(Application& app, const platform::Message& message)
         setEnabled(menus, popup, C::jump, jumpable);
         setEnabled(menus, popup, C::toggleCanvas, true);
         menus.checkItem(popup, C::toggleCanvas, app.canvas.canvasShown);
+        setEnabled(menus, popup, C::togglePalette, true);
+        menus.checkItem(popup, C::togglePalette, app.palettes.windowShown);
         for (int id :
              {C::cursorUp, C::cursorDown, C::cursorRight, C::cursorLeft, C::pageUp, C::pageDown}) {
             setEnabled(menus, popup, id, loaded);

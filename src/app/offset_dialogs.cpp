@@ -120,6 +120,37 @@ std::intptr_t offsetModeProcedure(Application& app, platform::WindowHandle dialo
 
 } // namespace
 
+std::optional<std::int64_t> typedOffsetTarget(Application& app, std::string_view text,
+                                              const char*& error)
+{
+    const Document& d = app.document;
+    const bool relative = !text.empty() && (text.front() == '+' || text.front() == '-');
+    const bool backwards = relative && text.front() == '-';
+    if (relative) {
+        text.remove_prefix(1);
+    }
+    const ParsedOffset parsed = parseOffsetText(text);
+    // A sign alone (or nothing but blanks) names no number.
+    if (parsed.reading != OffsetReading::Number) {
+        error = "Offset is not recognized.";
+        return std::nullopt;
+    }
+    std::int64_t target = 0;
+    if (relative) {
+        // Counted from the selected tile, or from the view's base when its slot is empty.
+        const Tile* tile = app.main.view.selectedTile();
+        const std::int64_t from = tile != nullptr ? tile->startOffset : d.baseOffset;
+        target = backwards ? from - parsed.number : from + parsed.number;
+    } else {
+        target = addressToOffsetWide(d, parsed.number);
+    }
+    if (target < 0 || target > fileSize(d)) {
+        error = "Invalid offset.";
+        return std::nullopt;
+    }
+    return target;
+}
+
 void jumpCommand(Application& app)
 {
     platform::Platform& p = app.platform;
@@ -138,31 +169,13 @@ void jumpCommand(Application& app)
         return;
     }
     const ViewSource source = viewSource(app);
-    std::string_view text = m.jumpText.view();
-    const bool relative = !text.empty() && (text.front() == '+' || text.front() == '-');
-    const bool backwards = relative && text.front() == '-';
-    if (relative) {
-        text.remove_prefix(1);
-    }
-    const ParsedOffset parsed = parseOffsetText(text);
-    // A sign alone (or nothing but blanks) names no number.
-    if (parsed.reading != OffsetReading::Number) {
-        goToError(app, "Offset is not recognized.");
+    const char* error = nullptr;
+    const std::optional<std::int64_t> found = typedOffsetTarget(app, m.jumpText.view(), error);
+    if (!found) {
+        goToError(app, error);
         return;
     }
-    std::int64_t target = 0;
-    if (relative) {
-        // Counted from the selected tile, or from the view's base when its slot is empty.
-        const Tile* tile = m.view.selectedTile();
-        const std::int64_t from = tile != nullptr ? tile->startOffset : d.baseOffset;
-        target = backwards ? from - parsed.number : from + parsed.number;
-    } else {
-        target = addressToOffsetWide(d, parsed.number);
-    }
-    if (target < 0 || target > fileSize(d)) {
-        goToError(app, "Invalid offset.");
-        return;
-    }
+    const std::int64_t target = *found;
     const auto t = static_cast<std::int32_t>(target);
     Selection moved = m.view.selected;
     const std::int32_t start = pageStartFor(t, source.tileBytes(), m.view.shape(), d, moved);

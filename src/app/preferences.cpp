@@ -1,7 +1,9 @@
 #include "app/preferences.h"
 
 #include "app/application.h"
+#include "app/palette_commands.h"
 #include "platform/menu_store.h"
+#include "resources/resource_ids.h"
 
 #include <optional>
 
@@ -11,7 +13,7 @@ namespace {
 
 constexpr std::string_view windowClassName = "Tessarine wndclass";
 constexpr int firstRecentFileCommand = 40039;
-constexpr int recentFilesPosition = 10;
+constexpr int recentFilesPosition = resources::MenuIndex::recentFiles;
 
 std::string slotValueName(int slot)
 {
@@ -108,6 +110,9 @@ void loadPreferences(Application& app, platform::WindowHandle owner)
     }
     readNumber(*key, "LayoutX", app.canvas.canvasRect.left);
     readNumber(*key, "LayoutY", app.canvas.canvasRect.top);
+    readNumber(*key, "PaletteX", app.palettes.windowRect.left);
+    readNumber(*key, "PaletteY", app.palettes.windowRect.top);
+    readRememberedPalettes(*key, app.palettes);
     std::int32_t count = p.recentFileCount;
     readNumber(*key, "iMRU_count", count);
     if (count >= 0 && count <= Preferences::slotCount) {
@@ -143,6 +148,9 @@ void savePreferences(Application& app, platform::WindowHandle owner)
                          asNumber(static_cast<std::int32_t>(app.document.offsetMode)));
         key->writeNumber("LayoutX", asNumber(app.canvas.canvasRect.left));
         key->writeNumber("LayoutY", asNumber(app.canvas.canvasRect.top));
+        key->writeNumber("PaletteX", asNumber(app.palettes.windowRect.left));
+        key->writeNumber("PaletteY", asNumber(app.palettes.windowRect.top));
+        writeRememberedPalettes(*key, app.palettes);
         key->writeNumber("iMRU_count", asNumber(p.recentFileCount));
         for (int slot = 1; slot <= Preferences::slotCount; ++slot) {
             key->writeString(slotValueName(slot),

@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
+#include "tiles/tile_format.h"
 #include "core/shortcut.h"
 #include "document/rom_file.h"
 #include "resources/resource_ids.h"
@@ -57,8 +58,10 @@ void initProcessValues(Application& app)
     platform::Platform& p = app.platform;
     app.process.programDirectory = p.programDirectory();
     app.process.windowsDirectory = p.systemDirectory();
-    app.palette.release();
-    fillDefaultPalette(app.palette);
+    app.palettes.entries.release();
+    fillDefaultPalette(app.palettes.entries);
+    app.palette = coloursFor(app.palettes.entries, app.palettes.choice,
+                             defaultPixelFormat.colourCount);
     app.main.painting.leftIndex = 0;
     app.main.painting.rightIndex = 1;
     app.process.browserName.assign(defaultBrowserName.data());

@@ -70,6 +70,9 @@ class Platform {
     virtual bool setClipboardText(WindowHandle owner, std::string_view text) = 0;
     // The clipboard's text, or nothing when it holds none.
     virtual std::optional<std::string> clipboardText() = 0;
+    // The desktop's colour dialog, opened on `initial`: the colour chosen, or nothing when the
+    // user cancelled.
+    virtual std::optional<Colour> chooseColour(WindowHandle owner, Colour initial) = 0;
     // The running program's own folder, with its trailing separator.
     virtual std::string programDirectory() = 0;
     // The folder that stands for the Windows directory: the program's per-user data folder

@@ -151,6 +151,7 @@ constexpr int PageDown = 0x22;
 constexpr int F1 = 0x70;
 constexpr int F4 = 0x73;
 constexpr int F6 = 0x75;
+constexpr int F7 = 0x76;
 } // namespace VirtualKey
 
 struct Accelerator {

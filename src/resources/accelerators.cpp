@@ -44,6 +44,8 @@ AcceleratorTable mainAccelerators()
         {K::Left, ctrl | shift, C::shiftLeft},
         {'Y', shift, C::offsetMode},
         {K::F6, none, C::toggleCanvas},
+        {K::F7, none, C::togglePalette},
+        {'L', ctrl, C::loadPalette},
         {K::Left, none, C::keyCursorLeft},
         {K::Right, none, C::keyCursorRight},
         {K::Up, none, C::keyCursorUp},

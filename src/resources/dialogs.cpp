@@ -183,6 +183,44 @@ DialogTemplate layoutCanvas()
     return d;
 }
 
+// The Palette window: its 16 rows of 16 swatches are drawn on the window's surface, above the
+// line that names the picked entry.
+DialogTemplate paletteWindow()
+{
+    DialogTemplate d;
+    d.id = paletteDialogId;
+    d.caption = "Palette";
+    d.width = 182;
+    d.height = 186;
+    d.style = WindowStyle::Popup | WindowStyle::Visible | WindowStyle::Caption |
+              WindowStyle::SysMenu | WindowStyle::ModalFrame | WindowStyle::SetFont;
+    d.controls = {
+        text(PaletteControl::status, "", 5, 174, 172),
+    };
+    return d;
+}
+
+DialogTemplate paletteFromFileDialog()
+{
+    DialogTemplate d;
+    d.id = paletteFromFileDialogId;
+    d.caption = "Palette from File";
+    d.width = 244;
+    d.height = 82;
+    d.style = modalStyle;
+    d.controls = {
+        text(staticId, "Colours are read as 15-bit SNES words (BGR555).", 7, 8, 170),
+        text(staticId, "Prefix offset with \"x\" to indicate hex notation.", 7, 17, 170),
+        text(staticId, "Offset:", 7, 32, 60),
+        editField(7, 42, 149, 13),
+        text(staticId, "Colours (1-256):", 7, 60, 60),
+        {DialogControl::count, ControlClass::Edit, "", 70, 58, 40, 13, Style::TabStop},
+        okButton(187, 20),
+        cancelButton(187, 38),
+    };
+    return d;
+}
+
 } // namespace
 
 const DialogTemplate* dialogTemplate(int id)
@@ -190,6 +228,7 @@ const DialogTemplate* dialogTemplate(int id)
     static const DialogTemplate templates[] = {
         mainWindow(),       jumpDialog(), headerLengthDialog(),
         offsetModeDialog(), aboutBox(),   layoutCanvas(),
+        paletteWindow(),    paletteFromFileDialog(),
     };
     for (const auto& t : templates) {
         if (t.id == id) {

@@ -42,6 +42,10 @@ MenuTemplate mainMenu()
                   item(C::importBmp, "&Import BMP..."),
                   item(C::exportBmp, "&Export BMP..."),
                   separator(),
+                  item(C::loadPalette, "&Load Palette...\tCtrl+L"),
+                  item(C::paletteFromFile, "&Palette from File..."),
+                  item(C::savePalette, "Sa&ve Palette As..."),
+                  separator(),
                   // Refilled with the recent files each time "&File" opens.
                   popup("Recent &Files", {item(C::recentFilePlaceholder, "IDM_MRU")}),
                   separator(),
@@ -80,6 +84,7 @@ MenuTemplate mainMenu()
         popup("&View",
               {
                   item(C::toggleCanvas, "Toggle &Layout Canvas\tF6"),
+                  item(C::togglePalette, "Toggle &Palette\tF7"),
                   separator(),
                   item(C::cursorLeft, "Cursor &Left\tArrow Left"),
                   item(C::cursorRight, "Cursor &Right\tArrow Right"),

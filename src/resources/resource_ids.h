@@ -11,6 +11,8 @@ constexpr int aboutDialogId = 107;
 constexpr int headerLengthDialogId = 108;
 constexpr int acceleratorTableId = 108;
 constexpr int canvasDialogId = 111;
+constexpr int paletteDialogId = 112;
+constexpr int paletteFromFileDialogId = 113;
 constexpr int offsetModeDialogId = 167;
 
 // Controls of the main window (dialog 101).
@@ -51,7 +53,12 @@ constexpr int down = 1008;
 constexpr int insert = 1019;
 } // namespace CanvasControl
 
-// Controls of the small dialogs (103, 107, 108, 167).
+// Controls of the Palette window (dialog 112): the line that names the picked entry.
+namespace PaletteControl {
+constexpr int status = 1023;
+} // namespace PaletteControl
+
+// Controls of the small dialogs (103, 107, 108, 113, 167).
 namespace DialogControl {
 constexpr int ok = 1;
 constexpr int cancel = 2;
@@ -60,6 +67,7 @@ constexpr int homepage = 1018; // About box
 constexpr int edit = 1021;     // the text field of 103, 108, 167; the e-mail line of 107
 constexpr int first = 1024;    // "Standard Hex" / "Snes - 512 bytes"
 constexpr int second = 1025;   // "LoROM (SNES)" / "Custom Offset:"
+constexpr int count = 1026;    // the number of colours of 113
 } // namespace DialogControl
 
 // Command identifiers of menu 106, accelerator table 108 and the buttons that share them.
@@ -112,6 +120,10 @@ constexpr int offsetMode = 40057;
 constexpr int extractToCanvas = 40058;
 constexpr int undo = 40059;
 constexpr int redo = 40060;
+constexpr int togglePalette = 40061;
+constexpr int loadPalette = 40062;
+constexpr int paletteFromFile = 40063;
+constexpr int savePalette = 40064;
 } // namespace Command
 
 // Positions in menu 106.
@@ -123,7 +135,7 @@ constexpr int image = 3;
 constexpr int options = 4;
 constexpr int view = 5;
 constexpr int help = 6;
-constexpr int recentFiles = 10; // inside "&File"
+constexpr int recentFiles = 14; // inside "&File"
 } // namespace MenuIndex
 
 } // namespace tess::resources

@@ -33,7 +33,9 @@ Colour entry(const Palette& palette, std::int32_t index)
 } // namespace
 
 PalettePanel::PalettePanel(std::int32_t x, std::int32_t y, std::int32_t swatchSize,
-                           std::int32_t colourCount, const Palette& palette)
+                           std::int32_t colourCount, const Palette& palette,
+                           std::int32_t firstIndex)
+    : firstIndex_(firstIndex)
 {
     const double b = swatchSize;
     const std::int32_t count = swatchCountFor(colourCount);
@@ -44,7 +46,7 @@ PalettePanel::PalettePanel(std::int32_t x, std::int32_t y, std::int32_t swatchSi
         const std::int32_t position = left ? k : k - leftColumn;
         PixelCell swatch;
         swatch.place(left ? x : x + 2 * swatchSize, truncated(1.5 * b * position + y), swatchSize,
-                     entry(palette, k));
+                     entry(palette, firstIndex + k));
         swatches_.append(swatch);
     }
     leftColourCell_.place(x, truncated(y + 1.5 * b * rightColumn + b), 2 * swatchSize,
@@ -72,12 +74,18 @@ void PalettePanel::showRightIndex(DrawTarget target, std::uint8_t index)
     rightColourCell_.setColourAndDraw(target, target.colourOf(index));
 }
 
+void PalettePanel::setButtonColours(Colour left, Colour right)
+{
+    leftColourCell_.colour = left;
+    rightColourCell_.colour = right;
+}
+
 int PalettePanel::swatchAt(std::int32_t x, std::int32_t y) const
 {
     for (std::int32_t k = 0; k < swatches_.size(); ++k) {
         const PixelCell& swatch = swatches_[k];
         if (swatch.left <= x && x <= swatch.right && swatch.top <= y && y <= swatch.bottom) {
-            return k;
+            return firstIndex_ + k;
         }
     }
     return -1;

@@ -13,16 +13,20 @@ namespace tess {
 // left and the right mouse button.
 class PalettePanel {
   public:
-    // Swatches of `swatchSize` pixels for the first `colourCount` palette entries (2, 4, 8 or 16;
-    // more than 16 gives 16, fewer than 2 gives 2) with their top-left corner at (x, y).
+    // Swatches of `swatchSize` pixels for `colourCount` palette entries from `firstIndex` on (2,
+    // 4, 8 or 16; more than 16 gives 16, fewer than 2 gives 2) with their top-left corner at
+    // (x, y). A 256-colour format shows one row of 16 entries, from its first index.
     PalettePanel(std::int32_t x, std::int32_t y, std::int32_t swatchSize, std::int32_t colourCount,
-                 const Palette& palette);
+                 const Palette& palette, std::int32_t firstIndex = 0);
 
     // Swatches in order, then the right-colour cell, then the left-colour cell on top of it.
     void draw(DrawTarget target) const;
     // The colour cells of the two buttons show the colour of a palette index.
     void showLeftIndex(DrawTarget target, std::uint8_t index);
     void showRightIndex(DrawTarget target, std::uint8_t index);
+
+    // The colour cells show these colours from now on, without drawing.
+    void setButtonColours(Colour left, Colour right);
 
     // The palette index of the first swatch containing the point (bounds inclusive), or -1 when
     // none does; the two colour cells are never hit.
@@ -36,6 +40,7 @@ class PalettePanel {
     SharedArray<PixelCell> swatches_;
     PixelCell leftColourCell_;
     PixelCell rightColourCell_;
+    std::int32_t firstIndex_ = 0;
 };
 
 } // namespace tess

@@ -44,6 +44,28 @@ void fillDefaultPalette(Palette& palette)
     }
 }
 
+int firstEntryOf(PaletteChoice choice, int colourCount)
+{
+    if (colourCount > paletteSize) {
+        return 0;
+    }
+    const int row = std::clamp(choice.row, 0, paletteRows - 1);
+    const int quarter =
+        colourCount <= 4 ? std::clamp(choice.quarter, 0, paletteRowQuarters - 1) : 0;
+    return row * paletteSize + quarter * 4;
+}
+
+Palette coloursFor(const Palette& entries, PaletteChoice choice, int colourCount)
+{
+    const int first = firstEntryOf(choice, colourCount);
+    const int count = colourCount > paletteSize ? fullPaletteSize : paletteSize;
+    Palette colours;
+    for (int i = 0; i < count; ++i) {
+        colours.append(entryColour(entries, first + i));
+    }
+    return colours;
+}
+
 int paletteIndexOf(const Palette& palette, Colour colour)
 {
     for (std::int32_t i = 0; i < palette.size(); ++i) {

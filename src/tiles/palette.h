@@ -30,6 +30,24 @@ inline Colour entryColour(const Palette& palette, int index)
     return index >= 0 && index < palette.size() ? palette[index] : Colour{0};
 }
 
+// Which part of a 256-entry palette a format of 16 colours or fewer shows: a row of 16 entries,
+// and for 2 and 4 colours a group of 4 entries within the row (SNES 2-bit backgrounds use them).
+// The 256-colour formats show every entry; their palette panel shows the chosen row.
+struct PaletteChoice {
+    int row = 0;     // 0-15
+    int quarter = 0; // 0-3; counts for formats of 4 colours or fewer
+};
+constexpr int paletteRows = 16;
+constexpr int paletteRowQuarters = 4;
+
+// The entry a format's index 0 shows: row * 16, plus quarter * 4 for 4 colours or fewer; 0 for
+// formats of more than 16 colours.
+int firstEntryOf(PaletteChoice choice, int colourCount);
+// The colours a format of `colourCount` colours draws with: 16 entries from firstEntryOf on for
+// formats of 16 colours or fewer (the format indexes the first `colourCount` of them), all 256
+// for the 256-colour formats; entries `entries` lacks are black.
+Palette coloursFor(const Palette& entries, PaletteChoice choice, int colourCount);
+
 // Index of the first entry equal to `colour`; 0 when none is (or the palette is empty).
 int paletteIndexOf(const Palette& palette, Colour colour);
 // The index among 0 .. count-1 whose colour is nearest to `colour` by the sum of the channel

@@ -52,7 +52,8 @@ TEST_F(PreferencesTest, FirstRunShowsTheNoticeOnceAndWritesTheDefaults)
     auto& key = storedKey();
     EXPECT_EQ(key["BrowserName"].text, "xdg-open");
     for (const char* name : {"iWindowX", "iWindowY", "iWindowWidth", "iWindowHeight", "iOffsetMode",
-                             "LayoutX", "LayoutY", "iMRU_count"}) {
+                             "LayoutX", "LayoutY", "PaletteX", "PaletteY", "iMRU_count",
+                             "iPaletteCount"}) {
         ASSERT_TRUE(key.count(name)) << name;
         EXPECT_TRUE(key[name].isNumber) << name;
         EXPECT_EQ(key[name].number, 0u) << name;
@@ -60,7 +61,7 @@ TEST_F(PreferencesTest, FirstRunShowsTheNoticeOnceAndWritesTheDefaults)
     for (int slot = 1; slot <= 9; ++slot) {
         EXPECT_EQ(key["MRU_File" + std::to_string(slot)].text, "dummy" + std::to_string(slot));
     }
-    EXPECT_EQ(key.size(), 18u);
+    EXPECT_EQ(key.size(), 21u);
     EXPECT_EQ(win().rect.left, 0);
     EXPECT_EQ(win().rect.top, 0);
 
@@ -194,7 +195,7 @@ TEST_F(PreferencesTest, TenFilesLeaveTheLastNineMostRecentFirst)
     const platform::MenuHandle bar = menus.load(*resources::menuTemplate(106));
     const platform::MenuHandle file = menus.subMenu(bar, 0);
     fillRecentFilesMenu(menus, file, app.preferences);
-    const auto& items = menus.items(menus.subMenu(file, 10));
+    const auto& items = menus.items(menus.subMenu(file, 14));
     ASSERT_EQ(items.size(), 9u);
     EXPECT_EQ(items[0].text, "&1 /roms/10.sfc");
     EXPECT_EQ(items[0].id, 40039);
@@ -256,7 +257,7 @@ TEST_F(PreferencesTest, AnEmptyListLeavesTheSubmenuEmpty)
     platform::MenuStore& menus = platform.menus();
     const platform::MenuHandle bar = menus.load(*resources::menuTemplate(106));
     const platform::MenuHandle file = menus.subMenu(bar, 0);
-    const platform::MenuHandle recent = menus.subMenu(file, 10);
+    const platform::MenuHandle recent = menus.subMenu(file, 14);
     ASSERT_EQ(menus.itemCount(recent), 1);
     EXPECT_EQ(menus.items(recent)[0].text, "IDM_MRU");
     fillRecentFilesMenu(menus, file, app.preferences);

@@ -426,6 +426,10 @@ TEST(ResourceTables, Menu106ItemByItem)
                   cmd(40006, "&Import BMP..."),
                   cmd(40007, "&Export BMP..."),
                   sep(),
+                  cmd(40062, "&Load Palette...\tCtrl+L"),
+                  cmd(40063, "&Palette from File..."),
+                  cmd(40064, "Sa&ve Palette As..."),
+                  sep(),
                   popup("Recent &Files", {cmd(40039, "IDM_MRU")}),
                   sep(),
                   cmd(40008, "E&xit\tAlt+F4"),
@@ -463,6 +467,7 @@ TEST(ResourceTables, Menu106ItemByItem)
         popup("&View",
               {
                   cmd(40049, "Toggle &Layout Canvas\tF6"),
+                  cmd(40061, "Toggle &Palette\tF7"),
                   sep(),
                   cmd(40051, "Cursor &Left\tArrow Left"),
                   cmd(40052, "Cursor &Right\tArrow Right"),
@@ -499,6 +504,7 @@ constexpr int Delete = 0x2E;
 constexpr int F1 = 0x70;
 constexpr int F4 = 0x73;
 constexpr int F6 = 0x75;
+constexpr int F7 = 0x76;
 } // namespace Vk
 
 TEST(ResourceTables, AcceleratorTable108KeyByKey)
@@ -540,6 +546,8 @@ TEST(ResourceTables, AcceleratorTable108KeyByKey)
         {"Ctrl+Shift+Left", Vk::Left, ctrl | shift, 40017},
         {"Shift+Y", 'Y', shift, 40057},
         {"F6", Vk::F6, none, 40049},
+        {"F7", Vk::F7, none, 40061},
+        {"Ctrl+L", 'L', ctrl, 40062},
         // The cursor and page keys send identifiers of their own, which no menu item has.
         {"Left", Vk::Left, none, 40034},
         {"Right", Vk::Right, none, 40033},

@@ -28,7 +28,7 @@ const platform::MenuItemTemplate* findItem(const std::vector<platform::MenuItemT
     return nullptr;
 }
 
-TEST(Resources, MenuHasSevenPopUpsWithTheRecentFilesAtPositionTen)
+TEST(Resources, MenuHasSevenPopUpsWithTheRecentFilesAtPositionFourteen)
 {
     const platform::MenuTemplate* menu = resources::menuTemplate(106);
     ASSERT_NE(menu, nullptr);
@@ -39,12 +39,12 @@ TEST(Resources, MenuHasSevenPopUpsWithTheRecentFilesAtPositionTen)
     EXPECT_EQ(names, (std::vector<std::string>{"&File", "&Edit", "Offse&t", "&Image", "&Options",
                                                "&View", "&Help"}));
     const auto& file = menu->popups[0].items;
-    ASSERT_GT(file.size(), 10u);
-    EXPECT_TRUE(file[10].popup);
-    EXPECT_EQ(file[10].text, "Recent &Files");
-    ASSERT_EQ(file[10].items.size(), 1u);
-    EXPECT_EQ(file[10].items[0].text, "IDM_MRU");
-    EXPECT_EQ(file[10].items[0].id, 40039);
+    ASSERT_GT(file.size(), 14u);
+    EXPECT_TRUE(file[14].popup);
+    EXPECT_EQ(file[14].text, "Recent &Files");
+    ASSERT_EQ(file[14].items.size(), 1u);
+    EXPECT_EQ(file[14].items[0].text, "IDM_MRU");
+    EXPECT_EQ(file[14].items[0].id, 40039);
     EXPECT_EQ(resources::menuTemplate(107), nullptr);
 }
 
@@ -86,7 +86,7 @@ TEST(Resources, EveryKeyIsUniqueAndReachesAMenuItemOrItsOwnCursorIdentifier)
 {
     const platform::AcceleratorTable* table = resources::acceleratorTable(108);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->entries.size(), 33u);
+    EXPECT_EQ(table->entries.size(), 35u);
     const platform::MenuTemplate* menu = resources::menuTemplate(106);
     const std::set<int> keyOnly = {40033, 40034, 40035, 40036, 40037, 57664};
     std::set<std::pair<int, unsigned>> keys;

@@ -64,14 +64,17 @@ TEST_F(StartupTest, ProcessValuesAreSetBeforeTheWindow)
     initProcessValues(app);
     EXPECT_EQ(app.process.programDirectory.str(), "/opt/tess/");
     EXPECT_EQ(app.process.windowsDirectory.str(), "/home/u/.local/share/tessarine");
-    ASSERT_EQ(app.palette.size(), fullPaletteSize); // the 256-colour formats index all of them
+    // All 256 entries are loaded; the 2-colour format starts out drawing with row 0's.
+    ASSERT_EQ(app.palettes.entries.size(), fullPaletteSize);
+    ASSERT_EQ(app.palette.size(), paletteSize);
+    EXPECT_EQ(app.palette[1], defaultPaletteColour(1));
     EXPECT_EQ(app.main.painting.leftIndex, 0);
     EXPECT_EQ(app.main.painting.rightIndex, 1);
     EXPECT_STREQ(app.process.browserName.text(), "xdg-open");
     EXPECT_EQ(app.canvas.canvasRect, Rect{});
 
     initProcessValues(app);
-    EXPECT_EQ(app.palette.size(), fullPaletteSize) << "filled once, not appended twice";
+    EXPECT_EQ(app.palettes.entries.size(), fullPaletteSize) << "filled once, not appended twice";
 }
 
 TEST_F(StartupTest, MissingOrUnreadableCommandLineFileStartsWithoutAFile)

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
 
+#include <QColorDialog>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
@@ -221,6 +222,23 @@ QSize fileDialogSize(QSize hint, const std::optional<QRect>& anchor)
             QSize(std::min(hint.width(), room.width()), std::min(hint.height(), room.height())));
     }
     return size;
+}
+
+std::optional<Colour> runColourDialog(QWidget* parent, const std::optional<QRect>& anchor,
+                                      Colour initial)
+{
+    Centred<QColorDialog> dialog(anchor, parent);
+    dialog.setWindowTitle(QStringLiteral("Colour"));
+    dialog.setCurrentColor(QColor(redOf(initial), greenOf(initial), blueOf(initial)));
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    const QColor chosen = dialog.selectedColor();
+    if (!chosen.isValid()) {
+        return std::nullopt;
+    }
+    return rgb(static_cast<std::uint8_t>(chosen.red()), static_cast<std::uint8_t>(chosen.green()),
+               static_cast<std::uint8_t>(chosen.blue()));
 }
 
 std::optional<std::string> runFileDialog(QWidget* parent, const std::optional<QRect>& anchor,

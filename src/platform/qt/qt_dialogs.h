@@ -19,6 +19,10 @@ DialogResult runMessageBox(QWidget* parent, const std::optional<QRect>& anchor,
                            std::string_view text, std::string_view caption, MessageButtons buttons,
                            MessageIcon icon);
 
+// The colour dialog, centred over `anchor`, opened on `initial`; nothing when cancelled.
+std::optional<Colour> runColourDialog(QWidget* parent, const std::optional<QRect>& anchor,
+                                      Colour initial);
+
 // The open or save dialog of a request: the chosen path, or nothing when the user cancelled.
 std::optional<std::string> runFileDialog(QWidget* parent, const std::optional<QRect>& anchor,
                                          const FileDialogRequest& request, bool save);

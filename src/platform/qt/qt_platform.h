@@ -24,6 +24,7 @@ class QtPlatform final : public Platform {
     void setCursor(Cursor cursor) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<Colour> chooseColour(WindowHandle owner, Colour initial) override;
     bool setClipboardText(WindowHandle owner, std::string_view text) override;
     std::optional<std::string> clipboardText() override;
     std::string programDirectory() override;

@@ -66,6 +66,11 @@ std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogRequest& r
                                   impl_->anchorFor(request.owner), request, true);
 }
 
+std::optional<Colour> QtPlatform::chooseColour(WindowHandle owner, Colour initial)
+{
+    return desktop::runColourDialog(impl_->dialogParent(owner), impl_->anchorFor(owner), initial);
+}
+
 bool QtPlatform::setClipboardText(WindowHandle /*owner*/, std::string_view text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

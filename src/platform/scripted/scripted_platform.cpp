@@ -123,6 +123,17 @@ std::optional<std::string> ScriptedPlatform::openFileDialog(const FileDialogRequ
     return answer;
 }
 
+std::optional<Colour> ScriptedPlatform::chooseColour(WindowHandle /*owner*/, Colour initial)
+{
+    colourDialogs.push_back(initial);
+    if (colourAnswers.empty()) {
+        return std::nullopt;
+    }
+    const std::optional<Colour> answer = colourAnswers.front();
+    colourAnswers.pop_front();
+    return answer;
+}
+
 std::optional<std::string> ScriptedPlatform::saveFileDialog(const FileDialogRequest& request)
 {
     fileDialogs.push_back({true, request});

@@ -68,6 +68,7 @@ class ScriptedPlatform : public Platform {
     // runs once, then the loop drains what was posted.
     ModalScript loopScript;
     bool clipboardFails = false;
+    std::deque<std::optional<Colour>> colourAnswers; // empty: the colour dialog is cancelled
     int newTextLimit = 30000; // the text limit of the edit fields of windows made from now on
     bool programStartFails = false;
     bool settingsUnavailable = false; // no key can be opened or created
@@ -83,6 +84,7 @@ class ScriptedPlatform : public Platform {
     std::vector<Cursor> cursors;
     std::vector<ProgramStart> programStarts;
     std::optional<std::string> clipboard;
+    std::vector<Colour> colourDialogs; // the colour each colour dialog opened on
     std::vector<WindowHandle> modalDialogsShown;
     // The settings store: key path -> value name -> text or number.
     struct StoredValue {
@@ -107,6 +109,7 @@ class ScriptedPlatform : public Platform {
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
     bool setClipboardText(WindowHandle owner, std::string_view text) override;
     std::optional<std::string> clipboardText() override;
+    std::optional<Colour> chooseColour(WindowHandle owner, Colour initial) override;
     std::string programDirectory() override;
     std::string systemDirectory() override;
 
