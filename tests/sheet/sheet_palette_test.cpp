@@ -398,6 +398,17 @@ TEST(SheetPalette, BadPaletteFilesAreRefused)
             EXPECT_EQ(readBytes(rom), original) << command;
         }
     }
+
+    // A rip does not write its sheet over the palette file it reads, by any name.
+    const auto palette = textFile("JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n");
+    writeBytes(dir.file("p.png"), palette);
+    std::filesystem::create_symlink(dir.file("p.png"), dir.file("link.png"));
+    const auto run = runTool({"rip", rom, dir.file("link.png"), "--offset", "0", "--bpp", "1",
+                              "--palette", dir.file("p.png")});
+    EXPECT_EQ(run.status, sheet::exitBadInput);
+    EXPECT_NE(run.err.find("the sheet would be written over the palette"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(readBytes(dir.file("p.png")), palette);
 }
 
 } // namespace
