@@ -335,6 +335,11 @@ TEST(SheetPalette, BadPaletteFilesAreRefused)
     };
     const Case cases[] = {
         {"missing file", {}, {}, sheet::exitFailedIo, "cannot read the palette file: No such file"},
+        {"larger than any palette",
+         Bytes((1 << 20) + 1, ' '),
+         {},
+         sheet::exitBadInput,
+         "palette.pal: the palette file is larger than 1 MiB"},
         {"no kind fits",
          Bytes(35, 1),
          {},
