@@ -2,6 +2,7 @@
 // The first bytes choose the options and the ROM; the rest is the sheet. Whatever happens, the
 // insert must end in an outcome: a refusal names its problem and leaves the ROM as it was, and a
 // success keeps the ROM's length.
+#include "sheet/sheet_format.h"
 #include "sheet/sheet_tool.h"
 
 #include <cstdint>
@@ -40,10 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         b = static_cast<std::uint8_t>(seed >> 16);
     }
     const std::vector<std::uint8_t> before = rom;
+    // Byte 5 also picks the palette row (bits 4-6) and, by bit 7, a palette whose first row holds
+    // every colour twice, so that indices that share a colour are crossed too.
+    if (options.format->colourCount <= 16) {
+        options.row = (data[5] >> 4) & 7;
+    }
+    std::vector<tess::Colour> palette = tess::sheet::defaultSheetPalette();
+    if (data[5] & 0x80) {
+        for (std::size_t i = 8; i < 16; ++i) {
+            palette[i] = palette[i - 8];
+        }
+    }
 
     std::string report;
     const std::span<const std::uint8_t> sheet(data + prefix, size - prefix);
-    const tess::sheet::Outcome outcome = tess::sheet::insertSheetBytes(options, rom, sheet, report);
+    const tess::sheet::Outcome outcome =
+        tess::sheet::insertSheetBytes(options, rom, sheet, palette, report);
     if (outcome.status != 0) {
         if ((outcome.status != 1 && outcome.status != 2) || outcome.message.empty() ||
             rom != before || !report.empty()) {

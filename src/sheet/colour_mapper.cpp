@@ -39,7 +39,13 @@ ColourMapper::ColourMapper(const SheetRows& rows, const SheetFormat& format) : r
     std::array<std::uint8_t, 256> byIndex{};
     const unsigned indices = 1u << rows.bitDepth;
     for (unsigned i = 0; i < indices; ++i) {
-        const int mapped = i < rows.palette.size() ? indexOf(rows.palette[i]) : -1;
+        // An entry that holds the format's colour of its own index keeps it, so that a palette
+        // with a colour twice still gives back each index; any other goes by its colour.
+        int mapped = -1;
+        if (i < rows.palette.size()) {
+            mapped = i < colourCount_ && rows.palette[i] == colours_[i] ? static_cast<int>(i)
+                                                                        : indexOf(rows.palette[i]);
+        }
         unmapped_[i] = mapped < 0;
         anyUnmapped_ = anyUnmapped_ || mapped < 0;
         byIndex[i] = static_cast<std::uint8_t>(mapped < 0 ? 0 : mapped);

@@ -9,8 +9,10 @@
 
 namespace tess::sheet {
 
-// Turns rows of the sheet into the format's palette indices by colour. A pixel whose colour is
-// none of the format's gets index 0 and is counted, the first such pixel (top to bottom, left to
+// Turns rows of the sheet into the format's palette indices: an indexed file's pixel keeps its
+// index when the file's palette has the format's colour of that index there, and any other pixel
+// gets the first index of its colour. A pixel whose colour is none of the format's gets index 0
+// and is counted, the first such pixel (top to bottom, left to
 // right) named; every index 0-255 is a colour of some format, so none can mark it.
 class ColourMapper {
   public:

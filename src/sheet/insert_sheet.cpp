@@ -185,10 +185,11 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
 }
 
 Outcome insertSheetBytes(const SheetOptions& options, std::vector<std::uint8_t>& romBytes,
-                         std::span<const std::uint8_t> sheetBytes, std::string& report)
+                         std::span<const std::uint8_t> sheetBytes,
+                         const std::vector<Colour>& palette, std::string& report)
 {
     Outcome failure;
-    auto romTiles = placeRomTiles(options, romBytes, failure);
+    auto romTiles = placeRomTiles(options, romBytes, palette, failure);
     if (!romTiles) {
         return failure;
     }

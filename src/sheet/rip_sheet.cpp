@@ -93,6 +93,10 @@ Outcome ripSheet(const SheetOptions& options)
         return {exitBadInput, options.sheetPath + ": the sheet would be written over the ROM " +
                                   options.romPath + ", which is the same file"};
     }
+    if (!options.palettePath.empty() && isSameFile(options.sheetPath, options.palettePath)) {
+        return {exitBadInput, options.sheetPath + ": the sheet would be written over the palette " +
+                                  options.palettePath + ", which is the same file"};
+    }
     Outcome failure;
     const auto opened = openRomTiles(options, failure);
     if (!opened) {

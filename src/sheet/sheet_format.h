@@ -7,19 +7,42 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace tess::sheet {
 
-// The tile format the options chose, with its colours from the program's palette.
+// The 256 entries a sheet's colours are taken from.
+using SheetPalette = std::vector<Colour>;
+
+// The program's own 256 colours, the palette without --palette.
+SheetPalette defaultSheetPalette();
+
+// The largest palette file taken; palette files are a few kilobytes at most.
+constexpr std::int64_t maxPaletteFileSize = 1 << 20;
+
+// The palette the options name: the default one, or the --palette file's colours over the
+// default's first entries (entries the file lacks keep their default colours). The file's kind
+// is --palette-kind's or known from its bytes. Nothing, with `failure` saying why, when the file
+// cannot be read, is no palette file, may be either of two kinds, breaks its kind's rules, or
+// has no colour at the --row's first entry.
+std::optional<SheetPalette> loadSheetPalette(const SheetOptions& options, Outcome& failure);
+// The same from the palette file's bytes, read already.
+std::optional<SheetPalette> sheetPaletteFromBytes(const SheetOptions& options,
+                                                  std::span<const std::uint8_t> bytes,
+                                                  Outcome& failure);
+
+// The tile format the options chose, with its colours from the palette.
 struct SheetFormat {
     const TileLayout* layout = nullptr;
     std::int32_t colourCount = 0;
-    std::vector<Colour> colours; // palette entries 0 .. colourCount - 1
+    // The format's colours by index: entries row * 16 on for the formats of 16 colours or
+    // fewer, all 256 entries for the others. Two of them may be equal.
+    std::vector<Colour> colours;
 };
 
-SheetFormat sheetFormatFor(const SheetOptions& options);
+SheetFormat sheetFormatFor(const SheetOptions& options, const SheetPalette& palette);
 
 // The ROM file as both commands start from it: its bytes, where the first tile lies, the format,
 // and how many whole tiles fit between that offset and the end of the file.
@@ -30,11 +53,11 @@ struct RomTiles {
     std::int64_t room = 0;
 };
 
-// The ROM file read and placed, or an outcome saying why the file could not be read or why the
-// typed offset lies outside it.
+// The palette file and the ROM file read and the ROM placed, or an outcome saying why a file
+// could not be read, what is wrong with the palette, or why the typed offset lies outside the ROM.
 std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failure);
-// The same for the ROM's bytes in memory, which move into the result.
+// The same for the ROM's bytes in memory, which move into the result, with the palette given.
 std::optional<RomTiles> placeRomTiles(const SheetOptions& options, std::vector<std::uint8_t> bytes,
-                                      Outcome& failure);
+                                      const SheetPalette& palette, Outcome& failure);
 
 } // namespace tess::sheet

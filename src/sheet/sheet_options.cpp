@@ -1,6 +1,7 @@
 #include "sheet/sheet_options.h"
 
 #include "sheet/offset_text.h"
+#include "tiles/palette.h"
 #include "tiles/tile_format.h"
 
 #include <string>
@@ -15,9 +16,11 @@ constexpr std::string_view helpText =
   tessarine-sheet rip    ROM SHEET --offset O (--bpp 1|2|3|4 | --format F)
                          [--size 8x8|8x12] [--count N] [--columns C]
                          [--lorom|--hirom [--header N]]
+                         [--palette FILE [--palette-kind K]] [--row R]
   tessarine-sheet insert ROM SHEET --offset O (--bpp 1|2|3|4 | --format F)
                          [--size 8x8|8x12] [--count N] [--dry-run]
                          [--lorom|--hirom [--header N]]
+                         [--palette FILE [--palette-kind K]] [--row R]
   tessarine-sheet --help
 
 rip     reads tiles from ROM and writes them to SHEET, an indexed PNG whose palette
@@ -25,8 +28,11 @@ rip     reads tiles from ROM and writes them to SHEET, an indexed PNG whose pale
         left to right, then top to bottom; a partial last row is padded with
         colour 0.
 insert  reads SHEET (a PNG, indexed or not, or a 24-bit BMP), gives every pixel
-        the index of the format's colour it equals (by colour, not by its place
-        in the file's palette) and writes the tiles into ROM from the offset on.
+        the index of the format's colour it equals and writes the tiles into ROM
+        from the offset on. An indexed PNG's pixel keeps its index when the
+        file's palette has the format's colour there, else it goes by colour (so
+        a palette another program reordered still works); any other sheet goes
+        by colour, a colour the format has twice taking the first of them.
         ROM is replaced whole or not at all, and left alone when nothing in it
         changes. A pixel of a colour outside the format's palette, a sheet that
         is not whole tiles or is larger than the tiles from the offset to the
@@ -66,12 +72,27 @@ Options:
                  after the copier header.
   --header N     size of the copier header before the cartridge data, in bytes
                  (default 512); only with --lorom or --hirom.
+  --palette FILE the format's colours come from this palette file instead of
+                 the program's own palette: a JASC or RIFF .pal, a GIMP .gpl, an
+                 Adobe .act (768 or 772 bytes), raw 24-bit RGB (3 bytes a colour)
+                 or a SNES CGRAM dump (2 bytes a colour, 15-bit BGR). Its kind is
+                 known from its first bytes or its size. Entries the file does not
+                 have keep the program's colours.
+  --palette-kind K
+                 read FILE as this kind, for a size two kinds share (such as 96
+                 bytes: 32 RGB colours or 48 CGRAM colours): jasc, riff, gpl,
+                 act, rgb or cgram.
+  --row R        formats of 16 colours or fewer: take their colours from entry
+                 R * 16 of the palette on, R from 0 (default) to 15; the row
+                 must start within the palette file's colours. The 256-colour
+                 formats take all 256 entries and no --row.
   --help         show this text.
 
 Example:
   tessarine-sheet rip game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
   tessarine-sheet insert game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
   tessarine-sheet rip game.gen sprites.png --offset x20000 --format md --count 64
+  tessarine-sheet rip game.sfc hud.png --offset x10000 --bpp 4 --palette game.pal --row 2
 
 Exit status: 0 done, 2 bad arguments or input (nothing written), 1 a file could
 not be read or written.
@@ -136,7 +157,38 @@ std::string formatNameList()
     return list;
 }
 
+// "jasc (JASC palette), riff (RIFF palette), ...".
+std::string paletteKindList()
+{
+    std::string list;
+    for (const PaletteKind kind : paletteKinds) {
+        list += list.empty() ? "" : ", ";
+        list +=
+            std::string(paletteKindOption(kind)) + " (" + std::string(paletteKindName(kind)) + ")";
+    }
+    return list;
+}
+
 } // namespace
+
+std::string_view paletteKindOption(PaletteKind kind)
+{
+    switch (kind) {
+    case PaletteKind::Jasc:
+        return "jasc";
+    case PaletteKind::Riff:
+        return "riff";
+    case PaletteKind::Gimp:
+        return "gpl";
+    case PaletteKind::Act:
+        return "act";
+    case PaletteKind::RawRgb:
+        return "rgb";
+    case PaletteKind::Cgram:
+        return "cgram";
+    }
+    return "";
+}
 
 std::string_view sheetHelpText()
 {
@@ -169,7 +221,7 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
     std::vector<std::string> positional;
     std::vector<std::string> seen;
     std::optional<std::string> offsetText, bppText, formatText, sizeText, countText, columnsText,
-        headerText;
+        headerText, paletteText, paletteKindText, rowText;
     bool lorom = false;
     bool hirom = false;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -206,6 +258,12 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
             valueSlot = &columnsText;
         } else if (name == "--header") {
             valueSlot = &headerText;
+        } else if (name == "--palette") {
+            valueSlot = &paletteText;
+        } else if (name == "--palette-kind") {
+            valueSlot = &paletteKindText;
+        } else if (name == "--row") {
+            valueSlot = &rowText;
         }
         if (valueSlot) {
             if (inlineValue) {
@@ -331,6 +389,42 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
             return std::nullopt;
         }
         options.snesHeaderSize = *header;
+    }
+
+    if (paletteText) {
+        if (paletteText->empty()) {
+            error = "--palette needs a file name";
+            return std::nullopt;
+        }
+        options.palettePath = *paletteText;
+    }
+    if (paletteKindText) {
+        if (!paletteText) {
+            error = "--palette-kind applies only with --palette";
+            return std::nullopt;
+        }
+        for (const PaletteKind kind : paletteKinds) {
+            if (*paletteKindText == paletteKindOption(kind)) {
+                options.paletteKind = kind;
+            }
+        }
+        if (!options.paletteKind) {
+            error = "--palette-kind " + *paletteKindText + ": unknown kind; the kinds are " +
+                    paletteKindList();
+            return std::nullopt;
+        }
+    }
+    if (rowText) {
+        const auto row = readCount("--row", *rowText, "the row", 0, 15, error);
+        if (!row) {
+            return std::nullopt;
+        }
+        if (options.format->colourCount > paletteSize) {
+            error = std::string("--row applies only to formats of 16 colours or fewer; ") +
+                    options.format->name + " takes all 256 entries of the palette";
+            return std::nullopt;
+        }
+        options.row = *row;
     }
     return options;
 }

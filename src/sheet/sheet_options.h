@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/document.h"
+#include "tiles/palette_files.h"
 #include "tiles/tile_format.h"
 
 #include <cstdint>
@@ -28,7 +29,13 @@ struct SheetOptions {
     bool dryRun = false;
     OffsetMode offsetMode = OffsetMode::StandardHex;
     std::int32_t snesHeaderSize = 512;
+    std::string palettePath;                // --palette; empty: the default palette
+    std::optional<PaletteKind> paletteKind; // --palette-kind; nothing: known from the file
+    std::int32_t row = 0;                   // --row: the first entry is row * 16
 };
+
+// The name --palette-kind gives each kind of palette file: jasc, riff, gpl, act, rgb, cgram.
+std::string_view paletteKindOption(PaletteKind kind);
 
 // The options, or nothing with `error` naming what is wrong with the command line.
 std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arguments,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/geometry.h"
 #include "sheet/sheet_options.h"
 
 #include <ostream>
@@ -26,11 +27,13 @@ Outcome ripSheet(const SheetOptions& options);
 // Writes the sheet's tiles into the ROM, or with dryRun only tells in `report` what would change.
 Outcome insertSheet(const SheetOptions& options, std::string& report);
 
-// The same insert on bytes in memory: `rom` is changed as the file would be, and only when the
-// whole sheet was read without a fault. The options' paths name the two in messages; nothing on
-// disk is read or written.
+// The same insert on bytes in memory, with the colours from `palette` (256 entries, as
+// loadSheetPalette gives them; the options' palette file is not read): `rom` is changed as the
+// file would be, and only when the whole sheet was read without a fault. The options' paths name
+// the files in messages; nothing on disk is read or written.
 Outcome insertSheetBytes(const SheetOptions& options, std::vector<std::uint8_t>& rom,
-                         std::span<const std::uint8_t> sheet, std::string& report);
+                         std::span<const std::uint8_t> sheet, const std::vector<Colour>& palette,
+                         std::string& report);
 
 // The whole tool: arguments without the program name; returns the exit status.
 int runSheetTool(std::span<const std::string> arguments, std::ostream& out, std::ostream& err);

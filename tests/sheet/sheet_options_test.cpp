@@ -86,6 +86,28 @@ TEST(SheetOptions, BadCommandLinesAreRefused)
         {{"insert", rom, png, "--offset", "0", "--bpp", "2", "--dry-run=yes"},
          "--dry-run takes no value"},
         {{"rip", rom, png, "--offset", "0", "--bpp", "2", "--verbose"}, "unknown option --verbose"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--row", "16"},
+         "--row 16: the row can be at most 15"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--row", "-1"},
+         "--row -1: the row must be a whole number"},
+        {{"insert", rom, png, "--offset", "0", "--bpp", "4", "--row", "one"},
+         "--row one: the row must be a whole number"},
+        {{"rip", rom, png, "--offset", "0", "--format", "gba8", "--row", "0"},
+         "--row applies only to formats of 16 colours or fewer; gba8 takes all 256 entries"},
+        {{"insert", rom, png, "--offset", "0", "--format", "snes8", "--palette", "p.pal", "--row",
+          "1"},
+         "--row applies only to formats of 16 colours or fewer; snes8"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--palette-kind", "jasc"},
+         "--palette-kind applies only with --palette"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--palette", "p", "--palette-kind",
+          "pal"},
+         "--palette-kind pal: unknown kind; the kinds are jasc (JASC palette), riff (RIFF "
+         "palette), gpl (GIMP palette), act (Adobe colour table), rgb (raw RGB palette), cgram "
+         "(SNES CGRAM dump)"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--palette="}, "--palette needs a file"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--palette"}, "--palette needs a value"},
+        {{"rip", rom, png, "--offset", "0", "--bpp", "4", "--palette", "a", "--palette", "b"},
+         "--palette is given twice"},
     };
     for (const Case& c : cases) {
         const auto run = runTool(c.arguments);
@@ -156,6 +178,25 @@ TEST(SheetOptions, ReadsEveryOption)
     EXPECT_EQ(largest->columns, 268435455);
     EXPECT_EQ(largest->count, 2147483647);
     EXPECT_EQ(largest->snesHeaderSize, 2147483647);
+
+    // The palette options, and every kind by its name.
+    EXPECT_TRUE(defaults->palettePath.empty());
+    EXPECT_FALSE(defaults->paletteKind);
+    EXPECT_EQ(defaults->row, 0);
+    const std::pair<const char*, PaletteKind> kinds[] = {
+        {"jasc", PaletteKind::Jasc}, {"riff", PaletteKind::Riff},  {"gpl", PaletteKind::Gimp},
+        {"act", PaletteKind::Act},   {"rgb", PaletteKind::RawRgb}, {"cgram", PaletteKind::Cgram},
+    };
+    for (const auto& [name, kind] : kinds) {
+        const auto palette = parseSheetArguments(
+            std::vector<std::string>{"insert", "a", "b.png", "--offset", "0", "--format", "nes",
+                                     "--palette", "p.pal", "--palette-kind", name, "--row=15"},
+            error);
+        ASSERT_TRUE(palette) << error;
+        EXPECT_EQ(palette->palettePath, "p.pal");
+        EXPECT_EQ(palette->paletteKind, kind) << name;
+        EXPECT_EQ(palette->row, 15);
+    }
 }
 
 // --help, wherever it stands, prints the usage on the output stream and explains every option.
@@ -169,7 +210,8 @@ TEST(SheetOptions, HelpExplainsEveryOption)
         EXPECT_TRUE(run.err.empty());
         for (const char* word :
              {"rip", "insert", "--offset", "--bpp", "--format", "--size", "--count", "--columns",
-              "--dry-run", "--lorom", "--hirom", "--header", "--help", "Exit status"}) {
+              "--dry-run", "--lorom", "--hirom", "--header", "--palette", "--palette-kind", "--row",
+              "--help", "Exit status"}) {
             EXPECT_NE(run.out.find(word), std::string::npos) << word;
         }
         for (const PixelFormat& format : pixelFormats) {

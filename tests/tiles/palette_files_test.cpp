@@ -101,6 +101,30 @@ std::string kindsText(const std::vector<PaletteKind>& kinds)
     return text.empty() ? "none" : text;
 }
 
+// Writing the colours in each kind that can be written and reading that file gives them back;
+// CGRAM keeps 15 bits a colour, so it gives back what colourFromBgr555 makes of them.
+void expectRoundTrips(const std::vector<Colour>& colours)
+{
+    for (const PaletteKind kind : writablePaletteKinds) {
+        SCOPED_TRACE(std::string("written as ") + std::string(paletteKindName(kind)) + ", " +
+                     std::to_string(colours.size()) + " colours");
+        const Bytes file = writePalette(colours, kind);
+        const auto kinds = paletteKindsOf(file);
+        if (kind != PaletteKind::Cgram || file.size() >= 32) {
+            EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end()) << kindsText(kinds);
+        }
+        const PaletteRead read = readPalette(file, kind);
+        ASSERT_TRUE(read.ok()) << read.error;
+        std::vector<Colour> expected = colours;
+        if (kind == PaletteKind::Cgram) {
+            for (Colour& c : expected) {
+                c = colourFromBgr555(bgr555Of(c));
+            }
+        }
+        EXPECT_EQ(read.colours, expected);
+    }
+}
+
 // Files of every kind written by hand from the formats' descriptions, each with the quirks its
 // writers leave: they are known as their kind and read as the colours they hold.
 TEST(PaletteFiles, ReadsEveryKindFromHandWrittenFiles)
@@ -168,11 +192,11 @@ TEST(PaletteFiles, ReadsEveryKindFromHandWrittenFiles)
         const PaletteRead read = readPalette(c.bytes, c.kind);
         EXPECT_TRUE(read.ok()) << read.error;
         EXPECT_EQ(read.colours, c.colours);
+        expectRoundTrips(read.colours);
     }
 }
 
-// Whatever kind a palette came from, writing it in each kind that can be written and reading
-// that file gives the same colours; CGRAM keeps 15 bits a colour, so colours that fit in them.
+// Palettes of every size a file may hold, and of repeated colours, survive each written kind.
 TEST(PaletteFiles, WrittenPalettesReadBackTheSameColours)
 {
     const std::vector<std::vector<Colour>> palettes = {
@@ -183,25 +207,7 @@ TEST(PaletteFiles, WrittenPalettesReadBackTheSameColours)
         {rgb(0, 0, 0), rgb(0, 0, 0), rgb(255, 255, 255), rgb(0, 0, 0)}, // repeated colours
     };
     for (const auto& colours : palettes) {
-        for (const PaletteKind kind : writablePaletteKinds) {
-            SCOPED_TRACE(std::string(paletteKindName(kind)) + ", " +
-                         std::to_string(colours.size()) + " colours");
-            const Bytes file = writePalette(colours, kind);
-            const auto kinds = paletteKindsOf(file);
-            if (kind != PaletteKind::Cgram || file.size() >= 32) {
-                EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
-                    << kindsText(kinds);
-            }
-            const PaletteRead read = readPalette(file, kind);
-            ASSERT_TRUE(read.ok()) << read.error;
-            std::vector<Colour> expected = colours;
-            if (kind == PaletteKind::Cgram) {
-                for (Colour& c : expected) {
-                    c = colourFromBgr555(bgr555Of(c));
-                }
-            }
-            EXPECT_EQ(read.colours, expected);
-        }
+        expectRoundTrips(colours);
     }
     // threeColours are not all 15-bit colours: CGRAM keeps the top 5 bits of each channel.
     const PaletteRead cgram =
