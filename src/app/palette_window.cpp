@@ -80,9 +80,8 @@ void pickEntry(Application& app, int entry, bool left)
     palettes.picked = entry;
     PaletteChoice choice = palettes.choice;
     choice.row = entry / paletteSize;
-    if (colours <= 4) {
-        choice.quarter = entry % paletteSize / 4;
-    }
+    // Groups of 4 count for 2 and 4 colours only; a larger format starts its row at its start.
+    choice.quarter = colours <= 4 ? entry % paletteSize / 4 : 0;
     const bool moved = choice.row != palettes.choice.row || choice.quarter != palettes.choice.quarter;
     palettes.choice = choice;
     const int index = colours > paletteSize ? entry : entry - firstEntryOf(choice, colours);

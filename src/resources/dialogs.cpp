@@ -191,11 +191,11 @@ DialogTemplate paletteWindow()
     d.id = paletteDialogId;
     d.caption = "Palette";
     d.width = 182;
-    d.height = 186;
+    d.height = 188;
     d.style = WindowStyle::Popup | WindowStyle::Visible | WindowStyle::Caption |
               WindowStyle::SysMenu | WindowStyle::ModalFrame | WindowStyle::SetFont;
     d.controls = {
-        text(PaletteControl::status, "", 5, 174, 172),
+        text(PaletteControl::status, "", 5, 168, 172, 18),
     };
     return d;
 }
