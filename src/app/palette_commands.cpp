@@ -68,10 +68,13 @@ struct FileColours {
 std::optional<std::vector<std::uint8_t>> readPaletteBytes(const std::string& path)
 {
     InputFile file(path);
-    if (!file.isOpen() || !file.isRegular()) {
+    if (!file.isOpen() || !file.isRegular() || file.size() < 0 ||
+        static_cast<std::uint64_t>(file.size()) > paletteFileLimit) {
         return std::nullopt;
     }
-    return file.readAll(paletteFileLimit);
+    // Read up to the size it has, not the limit: a buffer as long as the limit would be cleared
+    // at every load.
+    return file.readAll(static_cast<std::size_t>(file.size()));
 }
 
 // Asks which of two kinds a file of an ambiguous size is: nothing when cancelled.
