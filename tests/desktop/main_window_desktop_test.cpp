@@ -130,6 +130,39 @@ TEST_F(DesktopTest, AcceleratorsAndButtonsReachTheCommands)
     EXPECT_EQ(app->main.editor, nullptr) << "the exit released the editor";
 }
 
+TEST_F(DesktopTest, ThePaletteWindowShowsEveryEntryAndAClickChoosesTheRow)
+{
+    const int code = runLoop([&] {
+        press(Qt::Key_F7);
+        ASSERT_TRUE(app->palettes.windowShown);
+        const platform::WindowHandle palette = app->palettes.window;
+        QWidget* client = platform->clientWidget(palette);
+        settle();
+        // Entry 37 is row 2, column 5: its box starts at (8 + 5 * 16, 8 + 2 * 16).
+        const QPoint entry37(8 + 5 * 16 + 8, 8 + 2 * 16 + 8);
+        EXPECT_EQ(pixel(client->grab().toImage(), entry37.x(), entry37.y()),
+                  shown(app->palettes.entries[37]));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(entry37), client->mapToGlobal(QPointF(entry37)),
+                              Qt::RightButton,
+                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QCoreApplication::sendEvent(client, &event);
+        }
+        // 2 colours: entries 36 and 37 (group 1 of row 2) are the format's colours now.
+        EXPECT_EQ(app->palettes.choice.row, 2);
+        EXPECT_EQ(app->main.painting.rightIndex, 1);
+        settle();
+        const PixelCell& swatch = app->main.palettePanel->swatches()[0];
+        EXPECT_EQ(pixel(grab(), swatch.left + 2, swatch.top + 2),
+                  shown(app->palettes.entries[36]));
+        pressOn(platform->windowWidget(palette), Qt::Key_Escape, Qt::NoModifier);
+        EXPECT_FALSE(app->palettes.windowShown);
+        press(Qt::Key_F4, Qt::AltModifier);
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DesktopTest, TheTransformedEditorIsDrawnOnTheWindow)
 {
     app->main.painting.leftIndex = 1;

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QClipboard>
 #include <QCursor>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -107,6 +108,23 @@ TEST_F(QtServicesTest, MessageBoxShowsItsTextsAndReturnsTheButtonPressed)
         EXPECT_EQ(parent, platform->windowWidget(owner));
         EXPECT_EQ(icon, QMessageBox::Question);
     }
+}
+
+TEST_F(QtServicesTest, ColourDialogOpensOnTheColourAndReturnsTheChosenOneOrNothing)
+{
+    // Colours are 0x00BBGGRR: red 10, green 20, blue 200 opens as that, not with red and blue
+    // swapped.
+    QColor opened;
+    whenModal<QColorDialog>([&](QColorDialog* dialog) {
+        opened = dialog->currentColor();
+        dialog->setCurrentColor(QColor(250, 128, 3));
+        dialog->accept();
+    });
+    EXPECT_EQ(platform->chooseColour(platform::noWindow, rgb(10, 20, 200)), rgb(250, 128, 3));
+    EXPECT_EQ(opened, QColor(10, 20, 200));
+
+    whenModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(platform->chooseColour(platform::noWindow, rgb(1, 2, 3)), std::nullopt);
 }
 
 TEST_F(QtServicesTest, FileFiltersListBothCasesAndStarDotStarIsEveryFile)
