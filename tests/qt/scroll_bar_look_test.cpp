@@ -1,4 +1,5 @@
-// The scroll bar drawn in bands looks exactly as the desktop style draws it whole.
+// The scroll bar put together from its kept pictures, in bands, looks exactly as the desktop
+// style draws it whole, wherever its slider stands.
 
 #include "platform/qt/controls.h"
 #include "qt_fixture.h"
@@ -12,6 +13,7 @@
 #include <QStyleOptionSlider>
 
 #include <memory>
+#include <string>
 
 namespace tess::test {
 namespace {
@@ -38,7 +40,7 @@ QImage drawn(QStyle& style, QScrollBar& bar)
     return image;
 }
 
-TEST_F(QtTest, TheScrollBarDrawnInBandsIsTheStylesOwnPixelForPixel)
+TEST_F(QtTest, TheScrollBarPutTogetherIsTheStylesOwnPixelForPixel)
 {
     // The program's style stands over the desktop's; both are made afresh over that one.
     const auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
@@ -47,12 +49,14 @@ TEST_F(QtTest, TheScrollBarDrawnInBandsIsTheStylesOwnPixelForPixel)
     std::unique_ptr<QStyle> whole(QStyleFactory::create(base));
     ASSERT_NE(whole, nullptr) << base.toStdString();
     DesktopStyle banded(QStyleFactory::create(base));
+    // One style for all: its kept pictures of one size and slider must never show at another.
     for (const int height : {40, 64, 65, 363, 800}) {
-        SCOPED_TRACE(height);
+      for (const int value : {23, 24, 0, 40, 23}) {
+        SCOPED_TRACE(std::to_string(height) + " at " + std::to_string(value));
         QScrollBar bar(Qt::Vertical);
         bar.resize(17, height);
         bar.setRange(0, 40);
-        bar.setValue(23);
+        bar.setValue(value);
         // Drawn over a background of its own, so a band blended twice would show.
         const QImage a = drawn(banded, bar);
         const QImage b = drawn(*whole, bar);
@@ -66,6 +70,7 @@ TEST_F(QtTest, TheScrollBarDrawnInBandsIsTheStylesOwnPixelForPixel)
             }
         }
         EXPECT_EQ(differing, 0);
+      }
     }
 }
 

@@ -75,32 +75,85 @@ void drawFlatPanel(const QStyleOptionButton& option, QPainter& painter)
 
 DesktopStyle::DesktopStyle(QStyle* base) : QProxyStyle(base) {}
 
+const QImage& DesktopStyle::scrollBarPart(const QStyleOptionSlider& option,
+                                         QStyle::SubControls parts, const QRect& rect,
+                                         ScrollBarPicture& cache, const QWidget* widget) const
+{
+    // Everything the part's look depends on; the slider's position only matters for the arrows
+    // Qt may show as unusable at either end.
+    const qreal scale = widget != nullptr ? widget->devicePixelRatioF() : 1.0;
+    const QString key =
+        QStringLiteral("%1x%2 s%3 a%4 p%5 o%6 e%7%8 r%9 pal%10")
+            .arg(rect.width())
+            .arg(rect.height())
+            .arg(static_cast<unsigned>(option.state))
+            .arg(static_cast<unsigned>(option.activeSubControls))
+            .arg(static_cast<unsigned>(parts))
+            .arg(static_cast<int>(option.orientation))
+            .arg(option.sliderValue == option.minimum ? 1 : 0)
+            .arg(option.sliderValue == option.maximum ? 1 : 0)
+            .arg(scale)
+            .arg(option.palette.cacheKey());
+    if (cache.key == key && !cache.image.isNull()) {
+        return cache.image;
+    }
+    QImage image(rect.size() * scale, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.translate(-rect.topLeft());
+        QStyleOptionSlider part = option;
+        part.subControls = parts;
+        QProxyStyle::drawComplexControl(CC_ScrollBar, &part, &painter, widget);
+    }
+    cache = ScrollBarPicture{key, std::move(image)};
+    return cache.image;
+}
+
 void DesktopStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                       QPainter* painter, const QWidget* widget) const
 {
-    // Qt's raster engine shares a fill of more than about a hundred rows out to a pool of
-    // threads; for the tall scroll bar, repainted at every page step, waking them costs more than
-    // the fill itself. The bar is drawn into images of fewer rows, band by band, and each is
-    // copied onto the window: every fill stays on this thread.
-    constexpr int bandRows = 64;
-    if (control != CC_ScrollBar || option->rect.height() <= bandRows ||
-        painter->device() == nullptr) {
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control != CC_ScrollBar || bar == nullptr || painter->device() == nullptr ||
+        option->rect.isEmpty()) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
+    // The tall scroll bar is repainted at every page step, where only its slider moved: the
+    // rest of it and the slider are kept as pictures, drawn again only when their look changes,
+    // and put together here.
     const QRect all = option->rect;
-    const qreal scale = painter->device()->devicePixelRatioF();
-    for (int top = all.top(); top <= all.bottom(); top += bandRows) {
-        const QRect band(all.left(), top, all.width(), std::min(bandRows, all.bottom() - top + 1));
-        QImage image(band.size() * scale, QImage::Format_ARGB32_Premultiplied);
-        image.setDevicePixelRatio(scale);
-        image.fill(Qt::transparent);
-        {
-            QPainter bandPainter(&image);
-            bandPainter.translate(-band.topLeft());
-            QProxyStyle::drawComplexControl(control, option, &bandPainter, widget);
-        }
-        painter->drawImage(band.topLeft(), image);
+    // The style draws the groove, then the slider, then the arrow buttons over its ends.
+    const QStyle::SubControls buttons = bar->subControls & (SC_ScrollBarAddLine | SC_ScrollBarSubLine);
+    QImage whole = scrollBarPart(*bar, bar->subControls & ~(SC_ScrollBarSlider | buttons), all,
+                                 scrollBarBackground_, widget);
+    // The style draws the slider's outline a little beyond the slider's own rectangle.
+    constexpr int outline = 4;
+    const QRect slider = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget)
+                             .adjusted(-outline, -outline, outline, outline)
+                             .intersected(all);
+    if ((bar->subControls & SC_ScrollBarSlider) != 0 && !slider.isEmpty()) {
+        const QImage& piece =
+            scrollBarPart(*bar, SC_ScrollBarSlider, slider, scrollBarSlider_, widget);
+        QPainter on(&whole);
+        on.drawImage(slider.topLeft() - all.topLeft(), piece);
+    }
+    if (buttons != 0) {
+        const QImage& ends = scrollBarPart(*bar, buttons, all, scrollBarButtons_, widget);
+        QPainter on(&whole);
+        on.drawImage(0, 0, ends);
+    }
+    // Qt's raster engine shares a copy of more than about a hundred rows out to a pool of
+    // threads; waking them costs more than the copy itself. The picture goes onto the window in
+    // bands of fewer rows, so every copy stays on this thread.
+    constexpr int bandRows = 64;
+    const qreal scale = whole.devicePixelRatio();
+    for (int top = 0; top < all.height(); top += bandRows) {
+        const int rows = std::min(bandRows, all.height() - top);
+        const QRectF target(all.left(), all.top() + top, all.width(), rows);
+        const QRectF source(0, top * scale, all.width() * scale, rows * scale);
+        painter->drawImage(target, whole, source);
     }
 }
 

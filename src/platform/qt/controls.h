@@ -78,6 +78,21 @@ class DesktopStyle : public QProxyStyle {
                   QStyleHintReturn* returnData) const override;
     using QProxyStyle::polish;
     void polish(QWidget* widget) override;
+
+  private:
+    // A scroll bar's groove, its slider and its arrow buttons, as last drawn: a page step moves
+    // the slider and changes nothing else, so each is drawn again only when what it shows
+    // changes.
+    struct ScrollBarPicture {
+        QString key;
+        QImage image;
+    };
+    const QImage& scrollBarPart(const QStyleOptionSlider& option, QStyle::SubControls parts,
+                                const QRect& rect, ScrollBarPicture& cache,
+                                const QWidget* widget) const;
+    mutable ScrollBarPicture scrollBarBackground_;
+    mutable ScrollBarPicture scrollBarSlider_;
+    mutable ScrollBarPicture scrollBarButtons_;
 };
 
 // Puts the DesktopStyle over the application's style, once.
