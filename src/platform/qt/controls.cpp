@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 namespace tess::platform::desktop {
@@ -362,6 +363,31 @@ int neededTextWidth(const QWidget* control)
     return 0;
 }
 
+// A width the label's text surely stays within, found from each character's own advance without
+// shaping the text (shaping is what makes measuring slow, and the status line changes at every
+// step): kerning may bring two letters a little closer or further apart, so each character is
+// given a pixel more. Nothing for text that needs shaping to be measured at all (characters
+// beyond Latin-1, whose glyphs may come from another font, joined or combined).
+std::optional<int> textWidthBound(const QWidget* control)
+{
+    const auto* label = dynamic_cast<const StaticControl*>(control);
+    if (label == nullptr) {
+        return std::nullopt;
+    }
+    const QFontMetrics metrics = label->fontMetrics();
+    int widest = 0;
+    int line = 0;
+    for (const QChar c : label->text()) {
+        if (c.unicode() > 0xFF) {
+            return std::nullopt;
+        }
+        line = c == QLatin1Char('\n') ? 0 : line + metrics.horizontalAdvance(c) + 1;
+        widest = std::max(widest, line);
+    }
+    const QMargins m = label->contentsMargins();
+    return widest + m.left() + m.right() + 2 * label->margin() + 1;
+}
+
 } // namespace
 
 void fitTextWidth(QWidget* control)
@@ -381,6 +407,10 @@ void fitTextWidth(QWidget* control)
     static const char* const fontKey = "templateFont";
     if (const QVariant font = control->property(fontKey); font.isValid()) {
         control->setFont(font.value<QFont>());
+    }
+    if (const std::optional<int> bound = textWidthBound(control); bound && *bound <= templateWidth) {
+        control->resize(templateWidth, own.height());
+        return;
     }
     const int needed = neededTextWidth(control);
     if (needed <= templateWidth) {
