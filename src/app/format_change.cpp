@@ -5,6 +5,7 @@
 #include "app/current_format.h"
 #include "app/edit_step.h"
 #include "app/main_window.h"
+#include "app/palette_commands.h"
 #include "app/view_commands.h"
 #include "resources/resource_ids.h"
 #include "surfaces/tile_editor.h"
@@ -40,6 +41,8 @@ void showRebuilt(Application& app, const ViewSource& source, const Picture& kept
     takeBackEditorPicture(app, kept, source);
     drawEditor(app);
     drawPalettePanel(app);
+    // The Palette window frames the entries of the new format.
+    drawPaletteWindow(app);
     if (!app.document.fileLoaded || !app.canDraw()) {
         return;
     }

@@ -428,6 +428,23 @@ TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesAreForgotten)
     }
 }
 
+TEST_F(PaletteTest, ThePaletteWindowFramesTheEntriesOfTheFormatChosenNow)
+{
+    pick(2 * 16 + 5); // 2 colours: entries 36 and 37 of row 2
+    platform::Surface& shown = platform.surface(paletteWindow());
+    // The frame runs along the top edge of an entry's box, one pixel above its swatch.
+    const auto framed = [&](int entry) {
+        return shown.colourAt(8 + entry % 16 * 16 + 8, 8 + entry / 16 * 16) == 0;
+    };
+    EXPECT_TRUE(framed(36));
+    EXPECT_TRUE(framed(37));
+    EXPECT_FALSE(framed(38));
+    chooseFormat(3); // 16 colours: the whole of row 2
+    EXPECT_TRUE(framed(32));
+    EXPECT_TRUE(framed(47));
+    EXPECT_FALSE(framed(48));
+}
+
 TEST_F(PaletteTest, ThePaletteWindowTogglesWithF7AndEscapeAndKeepsItsPlace)
 {
     openPaletteWindow();
