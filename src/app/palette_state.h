@@ -38,11 +38,6 @@ std::string sourceText(const PaletteSource& source);
 // The source a remembered text names; nothing when it names none.
 std::optional<PaletteSource> sourceFromText(std::string_view text);
 
-// The short names of the kinds, as the sheet tool's --palette-kind takes them and the remembered
-// sources store them.
-std::string_view paletteKindKey(PaletteKind kind);
-std::optional<PaletteKind> paletteKindFromKey(std::string_view key);
-
 // The palette of one opened file, as the preferences keep it.
 struct RememberedPalette {
     std::string file; // the opened file's full path

@@ -24,7 +24,7 @@ std::string kindChoice(const std::vector<PaletteKind>& kinds, const char* joint,
     std::string text;
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         text += i == 0 ? "" : i + 1 == kinds.size() ? joint : ", ";
-        text += optionNames ? "--palette-kind " + std::string(paletteKindOption(kinds[i]))
+        text += optionNames ? "--palette-kind " + std::string(paletteKindKey(kinds[i]))
                             : "a " + std::string(paletteKindName(kinds[i]));
     }
     return text;

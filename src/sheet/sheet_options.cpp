@@ -164,31 +164,12 @@ std::string paletteKindList()
     for (const PaletteKind kind : paletteKinds) {
         list += list.empty() ? "" : ", ";
         list +=
-            std::string(paletteKindOption(kind)) + " (" + std::string(paletteKindName(kind)) + ")";
+            std::string(paletteKindKey(kind)) + " (" + std::string(paletteKindName(kind)) + ")";
     }
     return list;
 }
 
 } // namespace
-
-std::string_view paletteKindOption(PaletteKind kind)
-{
-    switch (kind) {
-    case PaletteKind::Jasc:
-        return "jasc";
-    case PaletteKind::Riff:
-        return "riff";
-    case PaletteKind::Gimp:
-        return "gpl";
-    case PaletteKind::Act:
-        return "act";
-    case PaletteKind::RawRgb:
-        return "rgb";
-    case PaletteKind::Cgram:
-        return "cgram";
-    }
-    return "";
-}
 
 std::string_view sheetHelpText()
 {
@@ -404,7 +385,7 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
             return std::nullopt;
         }
         for (const PaletteKind kind : paletteKinds) {
-            if (*paletteKindText == paletteKindOption(kind)) {
+            if (*paletteKindText == paletteKindKey(kind)) {
                 options.paletteKind = kind;
             }
         }

@@ -34,8 +34,6 @@ struct SheetOptions {
     std::int32_t row = 0;                   // --row: the first entry is row * 16
 };
 
-// The name --palette-kind gives each kind of palette file: jasc, riff, gpl, act, rgb, cgram.
-std::string_view paletteKindOption(PaletteKind kind);
 
 // The options, or nothing with `error` naming what is wrong with the command line.
 std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arguments,

@@ -389,6 +389,35 @@ std::string channelsText(Colour colour, bool aligned)
 
 } // namespace
 
+std::string_view paletteKindKey(PaletteKind kind)
+{
+    switch (kind) {
+    case PaletteKind::Jasc:
+        return "jasc";
+    case PaletteKind::Riff:
+        return "riff";
+    case PaletteKind::Gimp:
+        return "gpl";
+    case PaletteKind::Act:
+        return "act";
+    case PaletteKind::RawRgb:
+        return "rgb";
+    case PaletteKind::Cgram:
+        return "cgram";
+    }
+    return "jasc";
+}
+
+std::optional<PaletteKind> paletteKindFromKey(std::string_view key)
+{
+    for (PaletteKind kind : paletteKinds) {
+        if (paletteKindKey(kind) == key) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string_view paletteKindName(PaletteKind kind)
 {
     switch (kind) {

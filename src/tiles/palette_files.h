@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,11 @@ constexpr int maxPaletteFileColours = 256;
 // "JASC palette", "RIFF palette", "GIMP palette", "Adobe colour table", "raw RGB palette",
 // "SNES CGRAM dump": the kind as messages name it.
 std::string_view paletteKindName(PaletteKind kind);
+// "jasc", "riff", "gpl", "act", "rgb", "cgram": the kind's short name, as the sheet tool's
+// --palette-kind takes it and the preferences remember it.
+std::string_view paletteKindKey(PaletteKind kind);
+// The kind of a short name; nothing for any other text.
+std::optional<PaletteKind> paletteKindFromKey(std::string_view key);
 
 // The kinds a file's bytes may be, by their content alone. A file that starts with a kind's
 // header ("JASC-PAL", "RIFF" with the form "PAL ", "GIMP Palette"; a UTF-8 byte order mark
