@@ -44,15 +44,18 @@ TEST(BmpExtension, TheLastFourCharactersDecide)
 TEST_F(BmpCommands, ExportAsksWithTheSaveDialogAndWritesTheChosenName)
 {
     platform.fileDialogAnswers.push_back(home.file("tiles"));
-    EXPECT_TRUE(exportCommand(context, picture));
+    EXPECT_TRUE(exportCommand(context, picture, 16));
     ASSERT_EQ(platform.fileDialogs.size(), 1u);
     const auto& call = platform.fileDialogs[0];
     EXPECT_TRUE(call.save);
     EXPECT_EQ(call.request.owner, 42);
     EXPECT_EQ(call.request.title, "Export Bitmap As");
-    ASSERT_EQ(call.request.filters.size(), 1u);
+    ASSERT_EQ(call.request.filters.size(), 2u);
     EXPECT_EQ(call.request.filters[0].description, "Bitmap Files (*.BMP)");
     EXPECT_EQ(call.request.filters[0].pattern, "*.BMP");
+    EXPECT_EQ(call.request.filters[1].description, "PNG image (*.png)");
+    EXPECT_EQ(call.request.filters[1].pattern, "*.png");
+    EXPECT_EQ(call.request.filterIndex, 0); // the first, bitmaps
     EXPECT_EQ(call.request.flags, OverwritePrompt | HideReadOnly);
     EXPECT_EQ(call.request.maxPathLength, 260);
     // The dialog adds the extension itself, so its overwrite question sees "tiles.bmp".
@@ -61,7 +64,7 @@ TEST_F(BmpCommands, ExportAsksWithTheSaveDialogAndWritesTheChosenName)
     EXPECT_TRUE(platform.messageBoxes.empty());
 
     platform.fileDialogAnswers.push_back(home.file("tiles.BMP"));
-    EXPECT_TRUE(exportCommand(context, picture));
+    EXPECT_TRUE(exportCommand(context, picture, 16));
     EXPECT_TRUE(test::pathExists(home.file("tiles.BMP")));
     EXPECT_FALSE(test::pathExists(home.file("tiles.BMP.bmp")));
 }
@@ -72,13 +75,13 @@ TEST_F(BmpCommands, ExportToANameOfTheFullBufferLengthKeepsTheWholeName)
     chosen += std::string(259 - chosen.size(), 'n');
     ASSERT_EQ(chosen.size(), 259u);
     platform.fileDialogAnswers.push_back(chosen);
-    EXPECT_TRUE(exportCommand(context, picture));
+    EXPECT_TRUE(exportCommand(context, picture, 16));
     EXPECT_TRUE(test::pathExists(chosen + ".bmp"));
 }
 
 TEST_F(BmpCommands, CancelledDialogsDoNothing)
 {
-    EXPECT_FALSE(exportCommand(context, picture));
+    EXPECT_FALSE(exportCommand(context, picture, 16));
     EXPECT_FALSE(importCommand(context, 8, 8, 16).has_value());
     EXPECT_EQ(platform.fileDialogs.size(), 2u);
     EXPECT_TRUE(platform.messageBoxes.empty());
@@ -87,7 +90,7 @@ TEST_F(BmpCommands, CancelledDialogsDoNothing)
 TEST_F(BmpCommands, AnExportThatCannotBeWrittenIsReported)
 {
     platform.fileDialogAnswers.push_back(home.file("missing/tiles"));
-    EXPECT_FALSE(exportCommand(context, picture));
+    EXPECT_FALSE(exportCommand(context, picture, 16));
     ASSERT_EQ(platform.messageBoxes.size(), 1u);
     EXPECT_EQ(platform.messageBoxes[0].caption, "Export error:");
     EXPECT_EQ(platform.messageBoxes[0].icon, MessageIcon::Error);
@@ -106,9 +109,12 @@ TEST_F(BmpCommands, ImportAsksWithTheOpenDialogAndGivesTheFilesPicture)
     EXPECT_FALSE(call.save);
     EXPECT_EQ(call.request.owner, 42);
     EXPECT_EQ(call.request.title, "Import Bitmap File");
-    ASSERT_EQ(call.request.filters.size(), 1u);
+    ASSERT_EQ(call.request.filters.size(), 2u);
     EXPECT_EQ(call.request.filters[0].description, "Bitmap Files (*.BMP)");
     EXPECT_EQ(call.request.filters[0].pattern, "*.BMP");
+    EXPECT_EQ(call.request.filters[1].description, "PNG image (*.png)");
+    EXPECT_EQ(call.request.filters[1].pattern, "*.png");
+    EXPECT_EQ(call.request.filterIndex, 0); // the first, bitmaps
     EXPECT_EQ(call.request.flags, FileMustExist | HideReadOnly);
     EXPECT_TRUE(platform.messageBoxes.empty());
 

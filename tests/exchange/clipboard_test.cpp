@@ -7,6 +7,7 @@
 
 #include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +44,7 @@ TEST_F(Clipboard, ScratchFilesLiveInTheTempFolderOfTheDataFolder)
 TEST_F(Clipboard, CopyThenPasteKeepsThePictureAndEnablesPaste)
 {
     EXPECT_FALSE(pasteAvailable(platform));
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     EXPECT_EQ(platform.clipboard, clipboardFilePath(platform));
     EXPECT_EQ(platform.cursors, (std::vector<Cursor>{Cursor::Wait, Cursor::Arrow}));
     EXPECT_EQ(test::readBytes(clipboardFilePath(platform)).size(), 246u);
@@ -55,7 +56,7 @@ TEST_F(Clipboard, CopyThenPasteKeepsThePictureAndEnablesPaste)
 
 TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     const std::optional<Picture> pasted = pasteFromClipboard(context, 8, 8, 2);
     ASSERT_TRUE(pasted.has_value());
     for (std::int32_t r = 0; r < 8; ++r) {
@@ -70,7 +71,7 @@ TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 // The paste takes the shape asked for: a copy of 8 rows lands in the bottom of 12.
 TEST_F(Clipboard, APasteIntoATallerShapeAnchorsTheCopyAtTheBottomLeft)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     EXPECT_EQ(pasteFromClipboard(context, 12, 8, 16), test::pictureOf(12, 8, [&](auto r, auto c) {
                   return r < 4 ? 0 : picture.at(r - 4, c);
               }));
@@ -105,15 +106,17 @@ TEST_F(Clipboard, PasteAvailabilityComparesTheTextExactly)
 
 TEST_F(Clipboard, OtherTextOnTheClipboardGraysTheMenuItemButThePasteButtonStillWorks)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
+    // Another program's text takes our whole offer away, the picture with it.
     platform.clipboard = "text from another program";
+    platform.clipboardImage.reset();
     EXPECT_FALSE(pasteAvailable(platform));
     EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
 }
 
 TEST_F(Clipboard, ACopyInOneInstanceIsPastedInAnother)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     platform::ScriptedPlatform other;
     other.systemDir = platform.systemDir;
     other.clipboard = platform.clipboard; // the desktop clipboard is shared
@@ -127,7 +130,8 @@ TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
 {
     // The desktop's own copy of the text runs out of memory.
     struct OutOfMemoryClipboard : platform::ScriptedPlatform {
-        bool setClipboardText(platform::WindowHandle, std::string_view) override
+        bool setClipboardTextAndImage(platform::WindowHandle, std::string_view,
+                                      std::span<const std::uint8_t>) override
         {
             throw std::bad_alloc();
         }
@@ -148,7 +152,7 @@ TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ExchangeContext failing{c.platform, palette, 42};
-        EXPECT_FALSE(copyToClipboard(failing, picture));
+        EXPECT_FALSE(copyToClipboard(failing, picture, 16));
         ASSERT_EQ(c.platform.messageBoxes.size(), 1u);
         const auto& box = c.platform.messageBoxes[0];
         EXPECT_EQ(box.text, c.text);
@@ -175,7 +179,7 @@ TEST_F(Clipboard, PasteBeforeAnyCopyGivesNothingAndSaysSo)
 
 TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndGivesNothing)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     test::writeBytes(clipboardFilePath(platform), {'B', 'M', 0});
     EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
     EXPECT_EQ(onlyBox().caption, "Paste error:");
@@ -185,7 +189,7 @@ TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndGivesNothing)
 TEST_F(Clipboard, TheScratchFolderIsCreatedForThisUserOnly)
 {
     ASSERT_FALSE(test::pathExists(platform.systemDir));
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     for (const std::string& folder : {platform.systemDir, platform.systemDir + "/temp"}) {
         struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
@@ -229,7 +233,7 @@ TEST_F(Clipboard, AScratchFolderThatIsNotPrivateIsRefused)
         platform.messageBoxes.clear();
         platform.clipboard.reset();
         EXPECT_FALSE(prepareScratchDirectory(platform));
-        EXPECT_FALSE(copyToClipboard(context, picture));
+        EXPECT_FALSE(copyToClipboard(context, picture, 16));
         EXPECT_EQ(onlyBox().caption, "Copy error:");
         EXPECT_FALSE(platform.clipboard.has_value());
         EXPECT_FALSE(test::pathExists(elsewhere + "/Clipboard.BMP"));
