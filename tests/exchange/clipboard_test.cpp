@@ -1,6 +1,9 @@
 #include "exchange/clipboard.h"
 #include "exchange/exchange_test_support.h"
+#include "exchange/png_image.h"
+#include "exchange/png_test_support.h"
 #include "exchange/scratch_files.h"
+#include "exchange/tile_png.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -54,6 +57,104 @@ TEST_F(Clipboard, CopyThenPasteKeepsThePictureAndEnablesPaste)
     EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
+// Other programs paste the picture; it is an indexed PNG of the format's colours, as Export
+// writes it.
+TEST_F(Clipboard, CopyPutsTheTileBesideThePathAsAnIndexedPng)
+{
+    const Picture four = test::pictureOf(8, 12, [](auto r, auto c) { return (r * c) % 4; });
+    ASSERT_TRUE(copyToClipboard(context, four, 4));
+    EXPECT_EQ(platform.clipboard, clipboardFilePath(platform));
+    ASSERT_TRUE(platform.clipboardImage.has_value());
+    EXPECT_EQ(platform.clipboardImage, encodeTilePng(four, palette, 4));
+    std::string error;
+    const auto image = readPngBytes(*platform.clipboardImage, error);
+    ASSERT_TRUE(image.has_value()) << error;
+    EXPECT_TRUE(image->indexed);
+    EXPECT_EQ(image->width, 12);
+    EXPECT_EQ(image->height, 8);
+    EXPECT_EQ(image->palette.size(), 4u);
+    EXPECT_EQ(image->indices, std::vector<std::uint8_t>(four.data(), four.data() + 96));
+}
+
+// A picture from another program: by colour into the format, when no path of ours is there.
+TEST_F(Clipboard, PasteTakesAnotherProgramsPictureByColour)
+{
+    // Colours near entries 5 and 9, as a paint program might hold them.
+    const test::PngSpec rgb{
+        8, 8, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}, [](std::uint32_t x, std::uint32_t) {
+            return x < 4 ? std::vector<unsigned>{250, 2, 3} : std::vector<unsigned>{250, 250, 10};
+        }};
+    const Picture expected = test::pictureOf(8, 8, [](auto, auto c) { return c < 4 ? 5 : 9; });
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>(), std::optional<std::string>("a caption beside it")}) {
+        platform.clipboard = text;
+        platform.clipboardImage = test::pngOf(rgb);
+        EXPECT_TRUE(pasteAvailable(platform));
+        EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), expected);
+    }
+    // An indexed picture too goes by its colours, not by indices that mean nothing here.
+    test::PngSpec indexed = rgb;
+    indexed.colourType = PNG_COLOR_TYPE_PALETTE;
+    indexed.palette = {{250, 250, 10}, {250, 2, 3}};
+    indexed.samples = [](std::uint32_t x, std::uint32_t) {
+        return std::vector<unsigned>{x < 4 ? 1u : 0u};
+    };
+    platform.clipboardImage = test::pngOf(indexed);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), expected);
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    // No scratch folder was needed for it.
+    EXPECT_FALSE(test::pathExists(platform.systemDir));
+}
+
+// Our own copy comes back exact in any format through the clipboard file, even when another
+// instance's picture (of the same path) is offered beside it.
+TEST_F(Clipboard, APathOfOursWinsOverThePictureBesideIt)
+{
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
+    platform.clipboardImage = encodeTilePng(Picture(8, 8, 3), palette, 16);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
+}
+
+TEST_F(Clipboard, APictureThatIsNotTakenIsReportedAndGivesNothing)
+{
+    const Picture tall(12, 8, 1);
+    struct Case {
+        std::vector<std::uint8_t> image;
+        const char* text;
+    };
+    const Case cases[] = {
+        {*encodeTilePng(tall, palette, 16), "The picture is 8 x 12 pixels; the tile is 8 x 8."},
+        {{'G', 'I', 'F', '8', '9', 'a'}, "The picture is not a PNG image."},
+        {test::readBytes(test::exchangeFixture("png", "malformed/translucent_palette.png")),
+         "Pixel x 5, y 0 is #FF0000 with alpha 128; a tile's pixels are opaque, so the picture "
+         "is not taken."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform.messageBoxes.clear();
+        platform.clipboard.reset();
+        platform.clipboardImage = c.image;
+        EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
+        EXPECT_EQ(onlyBox().text, c.text);
+        EXPECT_EQ(onlyBox().caption, "Paste error:");
+        EXPECT_EQ(onlyBox().owner, 42);
+    }
+
+    // The desktop says it has a picture but cannot give it.
+    struct Unreadable : platform::ScriptedPlatform {
+        bool clipboardHasImage() override { return true; }
+        std::optional<std::vector<std::uint8_t>> clipboardImagePng() override
+        {
+            return std::nullopt;
+        }
+    } unreadable;
+    unreadable.systemDir = platform.systemDir;
+    ExchangeContext other{unreadable, palette, 42};
+    EXPECT_FALSE(pasteFromClipboard(other, 8, 8, 16).has_value());
+    ASSERT_EQ(unreadable.messageBoxes.size(), 1u);
+    EXPECT_EQ(unreadable.messageBoxes[0].text, "The picture on the clipboard could not be read.");
+}
+
 TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 {
     ASSERT_TRUE(copyToClipboard(context, picture, 16));
@@ -101,6 +202,10 @@ TEST_F(Clipboard, PasteAvailabilityComparesTheTextExactly)
     for (const Case& c : cases) {
         platform.clipboard = c.text;
         EXPECT_EQ(pasteAvailable(platform), c.available) << c.text.value_or("(no text)");
+        // A picture beside any text, or alone, can always be pasted.
+        platform.clipboardImage = std::vector<std::uint8_t>{1};
+        EXPECT_TRUE(pasteAvailable(platform)) << c.text.value_or("(no text)");
+        platform.clipboardImage.reset();
     }
 }
 
