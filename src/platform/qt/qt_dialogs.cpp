@@ -262,16 +262,24 @@ std::optional<std::string> runFileDialog(QWidget* parent, const std::optional<QR
         dialog.selectNameFilter(filters.at(index));
         if (!request.defaultExtension.empty()) {
             // A typed name without an extension gets the chosen filter's.
-            const auto follow = [&dialog, &request, &requestIndex](int shown) {
+            const auto follow = [&dialog, &request, requestIndex](int shown) {
                 const int chosen = shown >= 0 && shown < static_cast<int>(requestIndex.size())
                                        ? requestIndex[static_cast<std::size_t>(shown)]
                                        : -1;
                 dialog.setDefaultSuffix(toQString(extensionToAdd(request, chosen)));
             };
             follow(index);
+            // The filter comes named as the list shows it: whole, or with its details hidden.
             QObject::connect(&dialog, &QFileDialog::filterSelected,
-                             [&filters, follow](const QString& filter) {
-                                 follow(static_cast<int>(filters.indexOf(filter)));
+                             [&filters, follow](const QString& shown) {
+                                 int found = -1;
+                                 for (int i = 0; i < filters.size() && found < 0; ++i) {
+                                     if (filters.at(i) == shown ||
+                                         filters.at(i).startsWith(shown + QStringLiteral(" ("))) {
+                                         found = i;
+                                     }
+                                 }
+                                 follow(found);
                              });
         }
     }
