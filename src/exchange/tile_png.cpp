@@ -5,6 +5,7 @@
 #include "exchange/safe_files.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 
@@ -48,8 +49,27 @@ struct PixelIndex {
     std::string error;
 };
 
+// Whether every palette entry the picture uses has the colour of the program's entry of that
+// number, as Export writes it. A program that sorted or trimmed the palette (ImageMagick keeps
+// only the colours a picture uses) gives its indices other meanings; those pictures go by colour.
+bool paletteIsOurs(const PngImage& image, const Palette& palette)
+{
+    std::array<bool, 256> used{};
+    for (const std::uint8_t index : image.indices) {
+        used[index] = true;
+    }
+    for (std::size_t i = 0; i < used.size(); ++i) {
+        if (used[i] &&
+            (i >= image.palette.size() ||
+             (image.palette[i] & 0x00FFFFFFu) != entryColour(palette, static_cast<int>(i)))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 PixelIndex indexOfPixel(const PngImage& image, std::int32_t x, std::int32_t y, int colourCount,
-                        const Palette& palette, PngIndices indices)
+                        const Palette& palette, bool keepIndices)
 {
     const std::size_t at = image.at(x, y);
     Rgba colour = 0;
@@ -60,7 +80,7 @@ PixelIndex indexOfPixel(const PngImage& image, std::int32_t x, std::int32_t y, i
                             ", which the PNG's palette does not have."};
         }
         colour = image.palette[stored];
-        if ((colour & opaque) == opaque && indices == PngIndices::AsStored) {
+        if ((colour & opaque) == opaque && keepIndices) {
             if (stored >= static_cast<unsigned>(colourCount)) {
                 return {-1, pixelName(x, y) + " uses palette index " + std::to_string(stored) +
                                 ", but the format has only " + std::to_string(colourCount) +
@@ -141,10 +161,12 @@ TakenPicture pictureFromPng(std::span<const std::uint8_t> bytes, std::int32_t ro
     if (!image) {
         return refused(sentence(error));
     }
+    const bool keepIndices =
+        indices == PngIndices::AsStored && image->indexed && paletteIsOurs(*image, palette);
     Picture picture(rows, columns);
     for (std::int32_t y = 0; y < rows; ++y) {
         for (std::int32_t x = 0; x < columns; ++x) {
-            PixelIndex pixel = indexOfPixel(*image, x, y, colourCount, palette, indices);
+            PixelIndex pixel = indexOfPixel(*image, x, y, colourCount, palette, keepIndices);
             if (pixel.index < 0) {
                 return refused(std::move(pixel.error));
             }

@@ -14,8 +14,12 @@ namespace tess {
 // How the pixels of an indexed PNG become the format's indices. Pictures of any other kind are
 // always taken by colour.
 enum class PngIndices {
-    AsStored, // each pixel's index as it stands in the file, whatever its colour (Import)
-    ByColour, // each pixel's colour, by its palette entry (a picture from another program)
+    // Each pixel's index as it stands in the file, whatever the colours (exact even where two
+    // entries share one), when the file's palette is the program's at every index the picture
+    // uses, as Export writes it; by colour when another program has sorted or trimmed it (Import).
+    AsStored,
+    // Each pixel's colour, by its palette entry (a picture on the clipboard from another program).
+    ByColour,
 };
 
 // A picture taken from a PNG, or, when it is not taken, one sentence for the user saying why.
@@ -39,9 +43,10 @@ bool exportPng(const Picture& picture, const Palette& palette, int colourCount,
 
 // Takes a rows x columns picture in `colourCount` colours from a PNG file's bytes. The picture
 // must be exactly that size; any other size is refused from its header. Every pixel must be
-// opaque. An indexed file's indices are kept (AsStored) or its colours are matched (ByColour);
-// any other file's colours become the nearest of the first `colourCount` palette entries, as a
-// BMP's do; 16-bit channels are cut to 8, interlacing is undone and the gamma is not applied.
+// opaque and every index of an indexed file must have a colour in its palette. Indices kept must
+// be below `colourCount`. Colours become the nearest of the first `colourCount` palette entries,
+// as a BMP's do; 16-bit channels are cut to 8, interlacing is undone and the gamma is not
+// applied.
 TakenPicture pictureFromPng(std::span<const std::uint8_t> bytes, std::int32_t rows,
                             std::int32_t columns, int colourCount, const Palette& palette,
                             PngIndices indices);

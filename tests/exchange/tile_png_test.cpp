@@ -382,26 +382,71 @@ TEST(TilePng, PicturesOfOtherProgramsAreTaken)
         ASSERT_TRUE(taken.picture.has_value()) << taken.error;
         EXPECT_EQ(*taken.picture, c.expected);
     }
-    // ImageMagick orders an indexed file's palette its own way: Import keeps those indices, and
-    // their colours are the pattern's.
-    const std::string indexed = pngFixture("magick_8x8_palette.png");
+    // ImageMagick's own indexed file keeps the colours in the order it met them, ours here.
+    EXPECT_EQ(importPng(pngFixture("magick_8x8_palette.png"), 8, 8, 16, palette).picture,
+              fixturePattern(8));
+    // A 16-colour export of entries 9, 5 and 0 in which ImageMagick painted pixel x 3, y 5 in
+    // entry 11's green: it wrote back only the colours used, in an order of its own.
+    const std::string edited = pngFixture("magick_8x8_edited_trimmed.png");
     std::string error;
-    const auto image = readPngFile(indexed, error);
+    const auto image = readPngFile(edited, error);
     ASSERT_TRUE(image.has_value()) << error;
     ASSERT_TRUE(image->indexed);
-    const TakenPicture kept = importPng(indexed, 8, 8, 16, palette);
-    ASSERT_TRUE(kept.picture.has_value()) << kept.error;
-    for (std::int32_t y = 0; y < 8; ++y) {
-        for (std::int32_t x = 0; x < 8; ++x) {
-            const std::uint8_t index = kept.picture->at(y, x);
-            EXPECT_EQ(index, image->indices[image->at(x, y)]);
-            EXPECT_EQ(image->palette[index], rgbaOf(palette[(x + 2 * y) % 16]));
+    ASSERT_LT(image->palette.size(), 16u);
+    Picture expected = test::pictureOf(8, 8, [](auto r, auto c) {
+        const int entries[] = {9, 5, 0};
+        return entries[(r + c) % 3];
+    });
+    expected.set(5, 3, 11);
+    EXPECT_EQ(importPng(edited, 8, 8, 16, palette).picture, expected);
+}
+
+// Import keeps the indices of a palette that is ours at every index used, and goes by colour
+// when a program has sorted or trimmed the palette (as ImageMagick does when it saves a changed
+// picture with fewer colours).
+TEST(TilePng, AnIndexedFileWhosePaletteWasRewrittenIsTakenByColour)
+{
+    const auto indexAt = [](std::uint32_t x, std::uint32_t y) {
+        return std::vector<unsigned>{(x + y) % 3};
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> entries; // the file's palette: our colours of these entries
+        std::vector<int> meaning; // what the file's indices 0, 1, 2 become
+    };
+    const Case cases[] = {
+        {"ours", {0, 1, 2, 3}, {0, 1, 2}},
+        {"ours, cut after the last used", {0, 1, 2}, {0, 1, 2}},
+        {"trimmed and sorted", {5, 9, 0}, {5, 9, 0}},
+        {"sorted", {2, 0, 1, 3}, {2, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<png_color> entries;
+        for (const int e : c.entries) {
+            entries.push_back(pngColour(palette[e]));
         }
+        const auto bytes = test::pngOf(spec([&](test::PngSpec& s) {
+            s.colourType = PNG_COLOR_TYPE_PALETTE;
+            s.palette = entries;
+            s.samples = indexAt;
+        }));
+        const TakenPicture taken = pictureFromPng(bytes, 8, 8, 16, palette, PngIndices::AsStored);
+        ASSERT_TRUE(taken.picture.has_value()) << taken.error;
+        EXPECT_EQ(*taken.picture, test::pictureOf(8, 8, [&](auto r, auto col) {
+            return c.meaning[(r + col) % 3];
+        }));
     }
-    const auto bytes = test::readBytes(indexed);
-    const TakenPicture byColour = pictureFromPng(bytes, 8, 8, 16, palette, PngIndices::ByColour);
-    ASSERT_TRUE(byColour.picture.has_value()) << byColour.error;
-    EXPECT_EQ(*byColour.picture, fixturePattern(8));
+    // A palette of our colours in another row of ours (the same colours twice): the indices are
+    // what the file says, even though their colours are found earlier too.
+    Palette twice;
+    for (int i = 0; i < 32; ++i) {
+        twice.append(palette[i % 16]);
+    }
+    const Picture upper = test::pictureOf(8, 8, [](auto r, auto c) { return 16 + (r + c) % 16; });
+    const auto bytes = encodeTilePng(upper, twice, 32);
+    ASSERT_TRUE(bytes.has_value());
+    EXPECT_EQ(pictureFromPng(*bytes, 8, 8, 256, twice, PngIndices::AsStored).picture, upper);
 }
 
 // What each file of png/malformed/ gives when imported into an 8x8 tile of 16 colours: never a

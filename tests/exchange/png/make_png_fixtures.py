@@ -19,6 +19,19 @@ COLOURS = [(0x00, 0x00, 0x01), (0xFF, 0xFF, 0xFF), (0x80, 0x80, 0x80), (0x40, 0x
            (0x00, 0xFF, 0xFF), (0x00, 0x00, 0xFF), (0x96, 0x00, 0xFF), (0xFF, 0x00, 0xFF)]
 
 
+def default_colour(index):
+    """Entry `index` of the program's 256 default colours."""
+    if index < 16:
+        return COLOURS[index]
+    if index < 232:
+        cube = index - 16
+        return tuple(16 + 46 * level for level in (cube // 36, cube // 6 % 6, cube % 6))
+    return (5 + 10 * (index - 232),) * 3
+
+
+DEFAULT_256 = [default_colour(i) for i in range(256)]
+
+
 def pattern(x, y):
     return (x + 2 * y) % 16
 
@@ -77,9 +90,9 @@ def malformed():
         # Pixel x 5, y 2 uses index 3 of a palette of two.
         "index_past_palette.png": indexed_8x8(lambda x, y: 3 if (x, y) == (5, 2) else x % 2,
                                               COLOURS[:2]),
-        # Pixel x 2, y 1 uses index 200 of a palette of 256, beyond a 16-colour format.
+        # Pixel x 2, y 1 uses index 200 of the program's 256 colours, beyond a 16-colour format.
         "index_past_format.png": indexed_8x8(lambda x, y: 200 if (x, y) == (2, 1) else 1,
-                                             COLOURS * 16),
+                                             DEFAULT_256),
         # Entry 5 is half transparent; pixel x 5, y 0 is the first to use it.
         "translucent_palette.png": indexed_8x8(extra=chunk(b"tRNS", bytes([255] * 5 + [128]))),
         # The colour key of an RGB picture: every pixel of entry 0's colour is transparent.
@@ -98,8 +111,17 @@ def magick(name, kind, args, height=8, colour=lambda x, y: COLOURS[pattern(x, y)
     """The pattern as a PPM through ImageMagick's convert, written as `kind` (PNG8, PNG48...)."""
     ppm = b"P6 8 %d 255\n" % height + bytes(
         v for y in range(height) for x in range(8) for v in colour(x, y))
-    subprocess.run(["convert", "ppm:-"] + args + [kind + ":" + os.path.join(HERE, name)],
+    # No dates: remaking a file gives the same bytes.
+    stable = ["-define", "png:exclude-chunk=date,time"]
+    subprocess.run(["convert", "ppm:-"] + args + stable + [kind + ":" + os.path.join(HERE, name)],
                    input=ppm, check=True)
+
+
+def magick_edit(name, source, args):
+    """An exported tile changed by ImageMagick, which writes back only the colours it uses."""
+    stable = ["-define", "png:exclude-chunk=date,time"]
+    subprocess.run(["convert", "png:-"] + args + stable + [os.path.join(HERE, name)],
+                   input=source, check=True)
 
 
 def main():
@@ -113,6 +135,10 @@ def main():
     magick("magick_8x8_rgb48_interlaced.png", "PNG48", ["-depth", "16", "-interlace", "PNG"])
     magick("magick_8x8_palette.png", "PNG8", [])
     magick("magick_8x12_rgba.png", "PNG32", ["-alpha", "on"], height=12)
+    # A 16-colour tile of entries 9, 5 and 0 with pixel x 3, y 5 painted entry 11's green.
+    magick_edit("magick_8x8_edited_trimmed.png",
+                indexed_8x8(lambda x, y: (9, 5, 0)[(x + y) % 3]),
+                ["-fill", "#00FF00", "-draw", "point 3,5"])
     # Black and white columns, as one-bit grey.
     magick("magick_8x8_grey.png", "PNG", ["-colorspace", "Gray", "-depth", "1"],
            colour=lambda x, y: (255, 255, 255) if x % 2 else (0, 0, 0))
