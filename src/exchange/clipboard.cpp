@@ -107,7 +107,8 @@ std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t
                                           std::int32_t columns, int colourCount)
 {
     platform::Platform& platform = context.platform;
-    // Our own copy wins: the clipboard file holds it exactly, in every format's indices.
+    // Our own copy wins: it comes from the clipboard file, as a copy of this program always did;
+    // the picture beside it is for other programs.
     if (!holdsOurPath(platform) && platform.clipboardHasImage()) {
         return pasteImage(context, rows, columns, colourCount);
     }
