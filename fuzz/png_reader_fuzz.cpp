@@ -45,8 +45,8 @@ void take(std::span<const std::uint8_t> bytes, std::int32_t rows, int colourCoun
     if (!written) {
         std::abort();
     }
-    const tess::TakenPicture again = tess::pictureFromPng(*written, rows, 8, colourCount, palette,
-                                                          tess::PngIndices::AsStored);
+    const tess::TakenPicture again =
+        tess::pictureFromPng(*written, rows, 8, colourCount, palette, tess::PngIndices::AsStored);
     if (!again.picture || *again.picture != picture) {
         std::abort();
     }

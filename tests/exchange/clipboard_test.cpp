@@ -80,7 +80,7 @@ TEST_F(Clipboard, CopyPutsTheTileBesideThePathAsAnIndexedPng)
 TEST_F(Clipboard, PasteTakesAnotherProgramsPictureByColour)
 {
     // Colours near entries 5 and 9, as a paint program might hold them.
-    const test::PngSpec rgb{
+    const test::PngLayout rgb{
         8, 8, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}, [](std::uint32_t x, std::uint32_t) {
             return x < 4 ? std::vector<unsigned>{250, 2, 3} : std::vector<unsigned>{250, 250, 10};
         }};
@@ -93,7 +93,7 @@ TEST_F(Clipboard, PasteTakesAnotherProgramsPictureByColour)
         EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), expected);
     }
     // An indexed picture too goes by its colours, not by indices that mean nothing here.
-    test::PngSpec indexed = rgb;
+    test::PngLayout indexed = rgb;
     indexed.colourType = PNG_COLOR_TYPE_PALETTE;
     indexed.palette = {{250, 250, 10}, {250, 2, 3}};
     indexed.samples = [](std::uint32_t x, std::uint32_t) {

@@ -11,7 +11,7 @@ namespace tess::test {
 
 // A PNG as another program might write it, made with libpng's own writer: any colour type, bit
 // depth and interlacing, with a palette, transparency and a gamma chunk when given.
-struct PngSpec {
+struct PngLayout {
     std::uint32_t width = 8;
     std::uint32_t height = 8;
     int colourType = PNG_COLOR_TYPE_RGB;
@@ -32,21 +32,21 @@ inline void appendToVector(png_structp png, png_bytep data, png_size_t length)
     out->insert(out->end(), data, data + length);
 }
 
-// The file's bytes; empty when libpng refused the spec.
-inline std::vector<std::uint8_t> pngOf(const PngSpec& spec)
+// The file's bytes; empty when libpng refused the layout.
+inline std::vector<std::uint8_t> pngOf(const PngLayout& layout)
 {
-    const int channels = spec.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
-                         : spec.colourType == PNG_COLOR_TYPE_RGB     ? 3
-                         : spec.colourType == PNG_COLOR_TYPE_GA      ? 2
-                                                                     : 1;
-    const std::size_t bitsPerRow = std::size_t{spec.width} * channels * spec.bitDepth;
-    std::vector<std::vector<std::uint8_t>> rows(spec.height,
+    const int channels = layout.colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 4
+                         : layout.colourType == PNG_COLOR_TYPE_RGB     ? 3
+                         : layout.colourType == PNG_COLOR_TYPE_GA      ? 2
+                                                                       : 1;
+    const std::size_t bitsPerRow = std::size_t{layout.width} * channels * layout.bitDepth;
+    std::vector<std::vector<std::uint8_t>> rows(layout.height,
                                                 std::vector<std::uint8_t>((bitsPerRow + 7) / 8));
-    for (std::uint32_t y = 0; y < spec.height; ++y) {
+    for (std::uint32_t y = 0; y < layout.height; ++y) {
         std::size_t bit = 0;
-        for (std::uint32_t x = 0; x < spec.width; ++x) {
-            for (const unsigned sample : spec.samples(x, y)) {
-                for (int b = spec.bitDepth - 1; b >= 0; --b, ++bit) {
+        for (std::uint32_t x = 0; x < layout.width; ++x) {
+            for (const unsigned sample : layout.samples(x, y)) {
+                for (int b = layout.bitDepth - 1; b >= 0; --b, ++bit) {
                     if ((sample >> b) & 1u) {
                         rows[y][bit / 8] |= static_cast<std::uint8_t>(0x80u >> (bit % 8));
                     }
@@ -68,22 +68,22 @@ inline std::vector<std::uint8_t> pngOf(const PngSpec& spec)
     // An index past the palette is a fault of the file, written on purpose here.
     png_set_benign_errors(png, 1);
     png_set_write_fn(png, &out, appendToVector, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!layout.palette.empty()) {
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
     }
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(),
-                     static_cast<int>(spec.paletteAlpha.size()), nullptr);
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, layout.paletteAlpha.data(),
+                     static_cast<int>(layout.paletteAlpha.size()), nullptr);
     }
-    if (spec.colourKey) {
-        png_color_16 key = *spec.colourKey;
+    if (layout.colourKey) {
+        png_color_16 key = *layout.colourKey;
         png_set_tRNS(png, info, nullptr, 0, &key);
     }
-    if (spec.gamma) {
-        png_set_gAMA(png, info, *spec.gamma);
+    if (layout.gamma) {
+        png_set_gAMA(png, info, *layout.gamma);
     }
     png_write_info(png, info);
     png_write_image(png, pointers.data());

@@ -28,10 +28,10 @@ Picture fixturePattern(std::int32_t rows)
     return test::pictureOf(rows, 8, [](auto r, auto c) { return (c + 2 * r) % 16; });
 }
 
-// A spec changed from the defaults (8x8, 8-bit RGB) by `change`.
-test::PngSpec spec(const std::function<void(test::PngSpec&)>& change)
+// A layout changed from the defaults (8x8, 8-bit RGB) by `change`.
+test::PngLayout layoutWith(const std::function<void(test::PngLayout&)>& change)
 {
-    test::PngSpec out;
+    test::PngLayout out;
     change(out);
     return out;
 }
@@ -131,25 +131,25 @@ TEST(TilePng, OtherKindsOfPictureMapByColourAsABmpDoes)
     };
     struct Case {
         const char* name;
-        test::PngSpec spec;
+        test::PngLayout layout;
     };
     std::vector<Case> cases = {
-        {"rgb", spec([&](test::PngSpec& s) { s.samples = colourAt; })},
-        {"rgb, 16 bits", spec([&](test::PngSpec& s) {
+        {"rgb", layoutWith([&](test::PngLayout& s) { s.samples = colourAt; })},
+        {"rgb, 16 bits", layoutWith([&](test::PngLayout& s) {
              s.bitDepth = 16;
              s.samples = widened;
          })},
-        {"rgb, interlaced", spec([&](test::PngSpec& s) {
+        {"rgb, interlaced", layoutWith([&](test::PngLayout& s) {
              s.interlaced = true;
              s.samples = colourAt;
          })},
-        {"rgb, 16 bits, interlaced, gamma 1.0", spec([&](test::PngSpec& s) {
+        {"rgb, 16 bits, interlaced, gamma 1.0", layoutWith([&](test::PngLayout& s) {
              s.bitDepth = 16;
              s.interlaced = true;
              s.gamma = 1.0;
              s.samples = widened;
          })},
-        {"rgba, opaque", spec([&](test::PngSpec& s) {
+        {"rgba, opaque", layoutWith([&](test::PngLayout& s) {
              s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
              s.samples = [&](auto x, auto y) {
                  auto samples = colourAt(x, y);
@@ -157,7 +157,7 @@ TEST(TilePng, OtherKindsOfPictureMapByColourAsABmpDoes)
                  return samples;
              };
          })},
-        {"rgb with a colour key no pixel has", spec([&](test::PngSpec& s) {
+        {"rgb with a colour key no pixel has", layoutWith([&](test::PngLayout& s) {
              s.colourKey = png_color_16{0, 1, 2, 3, 0};
              s.samples = colourAt;
          })},
@@ -189,7 +189,7 @@ TEST(TilePng, OtherKindsOfPictureMapByColourAsABmpDoes)
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto bytes = test::pngOf(c.spec);
+        const auto bytes = test::pngOf(c.layout);
         ASSERT_FALSE(bytes.empty());
         for (const PngIndices mode : {PngIndices::AsStored, PngIndices::ByColour}) {
             const TakenPicture taken = pictureFromPng(bytes, 8, 8, count, palette, mode);
@@ -204,7 +204,7 @@ TEST(TilePng, GreyPicturesOfAnyDepthMapByTheirGreyLevel)
     for (const int depth : {1, 2, 4, 8, 16}) {
         SCOPED_TRACE(depth);
         const unsigned top = (1u << depth) - 1u;
-        test::PngSpec grey = spec([&](test::PngSpec& s) {
+        test::PngLayout grey = layoutWith([&](test::PngLayout& s) {
             s.colourType = PNG_COLOR_TYPE_GRAY;
             s.bitDepth = depth;
             s.samples = [top](auto x, auto) { return std::vector<unsigned>{x % 2 ? top : 0u}; };
@@ -226,17 +226,17 @@ TEST(TilePng, TranslucentPixelsAreRefusedNamingTheFirst)
     };
     struct Case {
         const char* name;
-        test::PngSpec spec;
+        test::PngLayout layout;
         const char* error;
     };
     const Case cases[] = {
-        {"rgba half transparent", spec([&](test::PngSpec& s) {
+        {"rgba half transparent", layoutWith([&](test::PngLayout& s) {
              s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
              s.samples = opaqueRgba(128, 3, 2);
          }),
          "Pixel x 3, y 2 is #0A141E with alpha 128; a tile's pixels are opaque, so the picture "
          "is not taken."},
-        {"rgba fully transparent, 16 bits", spec([&](test::PngSpec& s) {
+        {"rgba fully transparent, 16 bits", layoutWith([&](test::PngLayout& s) {
              s.colourType = PNG_COLOR_TYPE_RGB_ALPHA;
              s.bitDepth = 16;
              s.samples = [](auto x, auto y) {
@@ -244,14 +244,14 @@ TEST(TilePng, TranslucentPixelsAreRefusedNamingTheFirst)
              };
          }),
          "Pixel x 7, y 7 is #000000 with alpha 0"},
-        {"grey and alpha", spec([&](test::PngSpec& s) {
+        {"grey and alpha", layoutWith([&](test::PngLayout& s) {
              s.colourType = PNG_COLOR_TYPE_GA;
              s.samples = [](auto x, auto y) {
                  return std::vector<unsigned>{9, x + y == 1 ? 1u : 255u};
              };
          }),
          "Pixel x 1, y 0 is #090909 with alpha 1"},
-        {"palette entry with alpha", spec([&](test::PngSpec& s) {
+        {"palette entry with alpha", layoutWith([&](test::PngLayout& s) {
              s.colourType = PNG_COLOR_TYPE_PALETTE;
              s.palette = pngPalette(4);
              s.paletteAlpha = {255, 255, 64};
@@ -260,7 +260,7 @@ TEST(TilePng, TranslucentPixelsAreRefusedNamingTheFirst)
              };
          }),
          "Pixel x 6, y 4 is #808080 with alpha 64"},
-        {"rgb colour key", spec([&](test::PngSpec& s) {
+        {"rgb colour key", layoutWith([&](test::PngLayout& s) {
              s.colourKey = png_color_16{0, 1, 2, 3, 0};
              s.samples = [](auto x, auto y) {
                  return x == 5 && y == 1 ? std::vector<unsigned>{1, 2, 3}
@@ -271,7 +271,7 @@ TEST(TilePng, TranslucentPixelsAreRefusedNamingTheFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto bytes = test::pngOf(c.spec);
+        const auto bytes = test::pngOf(c.layout);
         ASSERT_FALSE(bytes.empty());
         for (const PngIndices mode : {PngIndices::AsStored, PngIndices::ByColour}) {
             const TakenPicture taken = pictureFromPng(bytes, 8, 8, 16, palette, mode);
@@ -280,7 +280,7 @@ TEST(TilePng, TranslucentPixelsAreRefusedNamingTheFirst)
         }
     }
     // A translucent entry that no pixel uses is no reason to refuse.
-    test::PngSpec unused = spec([&](test::PngSpec& s) {
+    test::PngLayout unused = layoutWith([&](test::PngLayout& s) {
         s.colourType = PNG_COLOR_TYPE_PALETTE;
         s.palette = pngPalette(4);
         s.paletteAlpha = {255, 255, 0};
@@ -297,7 +297,7 @@ TEST(TilePng, AnIndexTheFormatOrTheFileLacksIsRefused)
             return std::vector<unsigned>{x == ax && y == ay ? index : 1u};
         };
     };
-    const test::PngSpec sixteen = spec([&](test::PngSpec& s) {
+    const test::PngLayout sixteen = layoutWith([&](test::PngLayout& s) {
         s.colourType = PNG_COLOR_TYPE_PALETTE;
         s.bitDepth = 4;
         s.palette = pngPalette(16);
@@ -318,7 +318,7 @@ TEST(TilePng, AnIndexTheFormatOrTheFileLacksIsRefused)
     EXPECT_EQ(byColour.picture->at(5, 2), nearestPaletteIndex(palette, palette[4], 4));
 
     // Index 3 of a palette of three entries has no colour at all.
-    const test::PngSpec three = spec([&](test::PngSpec& s) {
+    const test::PngLayout three = layoutWith([&](test::PngLayout& s) {
         s.colourType = PNG_COLOR_TYPE_PALETTE;
         s.bitDepth = 2;
         s.palette = pngPalette(3);
@@ -426,7 +426,7 @@ TEST(TilePng, AnIndexedFileWhosePaletteWasRewrittenIsTakenByColour)
         for (const int e : c.entries) {
             entries.push_back(pngColour(palette[e]));
         }
-        const auto bytes = test::pngOf(spec([&](test::PngSpec& s) {
+        const auto bytes = test::pngOf(layoutWith([&](test::PngLayout& s) {
             s.colourType = PNG_COLOR_TYPE_PALETTE;
             s.palette = entries;
             s.samples = indexAt;
