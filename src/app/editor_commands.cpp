@@ -60,7 +60,7 @@ void cutCommand(Application& app)
     ExchangeContext context = exchangeContext(app);
     // A failed copy leaves the picture as it was, so nothing is lost.
     const Picture& picture = app.main.editor->picture();
-    if (copyToClipboard(context, picture)) {
+    if (copyToClipboard(context, picture, currentFormat(app).colourCount)) {
         EditStep(app).setEditorPicture(Picture(picture.rows(), picture.columns()));
     }
 }
@@ -69,7 +69,7 @@ void copyCommand(Application& app)
 {
     if (editorReady(app)) {
         ExchangeContext context = exchangeContext(app);
-        copyToClipboard(context, app.main.editor->picture());
+        copyToClipboard(context, app.main.editor->picture(), currentFormat(app).colourCount);
     }
 }
 
@@ -103,7 +103,7 @@ void exportEditorCommand(Application& app)
 {
     if (editorReady(app)) {
         ExchangeContext context = exchangeContext(app);
-        exportCommand(context, app.main.editor->picture());
+        exportCommand(context, app.main.editor->picture(), currentFormat(app).colourCount);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "exchange/bmp_commands.h"
 
 #include "exchange/tile_bmp.h"
+#include "exchange/tile_png.h"
 
 #include <cctype>
 
@@ -18,7 +19,8 @@ platform::FileDialogRequest bitmapDialog(platform::WindowHandle owner, const cha
     platform::FileDialogRequest request;
     request.owner = owner;
     request.title = title;
-    request.filters = {{"Bitmap Files (*.BMP)", "*.BMP"}};
+    // Bitmaps first, as they always were, so a plain name still becomes a BMP.
+    request.filters = {{"Bitmap Files (*.BMP)", "*.BMP"}, {"PNG image (*.png)", "*.png"}};
     request.filterIndex = 0;
     request.flags = flags;
     request.maxPathLength = 260;
@@ -31,7 +33,8 @@ platform::FileDialogRequest exportDialogRequest(platform::WindowHandle owner)
 {
     platform::FileDialogRequest request =
         bitmapDialog(owner, "Export Bitmap As", OverwritePrompt | HideReadOnly);
-    // The dialog names the file it asks about: "tile1" is asked about as "tile1.bmp".
+    // The dialog names the file it asks about: "tile1" is asked about as "tile1.bmp", or as
+    // "tile1.png" when the PNG filter is chosen.
     request.defaultExtension = "bmp";
     return request;
 }
@@ -53,12 +56,19 @@ std::string withBmpExtension(std::string name)
     return name;
 }
 
-bool exportCommand(ExchangeContext& context, const Picture& picture)
+bool exportCommand(ExchangeContext& context, const Picture& picture, int colourCount)
 {
     const std::optional<std::string> chosen =
         context.platform.saveFileDialog(exportDialogRequest(context.owner));
     if (!chosen) {
         return false;
+    }
+    if (hasPngExtension(*chosen)) {
+        if (!exportPng(picture, context.palette, colourCount, *chosen)) {
+            showError(context, "The PNG file could not be written.", "Export error:");
+            return false;
+        }
+        return true;
     }
     const std::string path = withBmpExtension(*chosen);
     if (!exportBmp(picture, context.palette, path)) {
@@ -75,6 +85,14 @@ std::optional<Picture> importCommand(ExchangeContext& context, std::int32_t rows
         context.platform.openFileDialog(importDialogRequest(context.owner));
     if (!chosen) {
         return std::nullopt;
+    }
+    // The file's first bytes say what it is, whatever its name.
+    if (isPngFile(*chosen)) {
+        TakenPicture taken = importPng(*chosen, rows, columns, colourCount, context.palette);
+        if (!taken.picture) {
+            showError(context, taken.error, "Import error:");
+        }
+        return std::move(taken.picture);
     }
     BmpReadStatus status = BmpReadStatus::Ok;
     std::optional<Picture> picture = importBmp(*chosen, rows, columns, colourCount, context.palette,

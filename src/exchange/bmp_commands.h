@@ -17,14 +17,16 @@ platform::FileDialogRequest importDialogRequest(platform::WindowHandle owner);
 // ".bmp" is appended (whatever the name's length).
 std::string withBmpExtension(std::string name);
 
-// Export: the save dialog, then the picture is written to the chosen name. Cancelling does
-// nothing; a file that cannot be written is reported under "Export error:". True when a file was
-// written.
-bool exportCommand(ExchangeContext& context, const Picture& picture);
+// Export: the save dialog, then the picture is written to the chosen name: a name ending in
+// ".png" (any case) as an indexed PNG whose palette is the format's `colourCount` colours, any
+// other as a 24-bit BMP (see withBmpExtension). Cancelling does nothing; a file that cannot be
+// written is reported under "Export error:". True when a file was written.
+bool exportCommand(ExchangeContext& context, const Picture& picture, int colourCount);
 
 // Import: the open dialog, then the chosen file's picture, rows x columns in the colour count.
-// Cancelling gives nothing; a file that is not taken gives nothing and is reported under "Import
-// error:".
+// A file that starts as a PNG does is read as one (see importPng: exactly the tile's size, an
+// indexed file's indices kept); any other as a BMP (see importBmp). Cancelling gives nothing; a
+// file that is not taken gives nothing and is reported under "Import error:".
 std::optional<Picture> importCommand(ExchangeContext& context, std::int32_t rows,
                                      std::int32_t columns, int colourCount);
 

@@ -3,6 +3,7 @@
 #include "core/file_system.h"
 #include "exchange/scratch_files.h"
 #include "exchange/tile_bmp.h"
+#include "exchange/tile_png.h"
 
 #include <cstring>
 #include <memory>
@@ -19,21 +20,50 @@ std::string unusableScratchText(platform::Platform& platform)
 
 enum class Placed { Yes, NoMemory, Refused };
 
-// The desktop copies the text into memory of its own; running out of memory there is told apart
-// from a clipboard that does not take the text.
+// The desktop copies the text and the picture into memory of its own; running out of memory
+// there is told apart from a clipboard that does not take them.
 Placed handToClipboard(platform::Platform& platform, platform::WindowHandle owner,
-                       std::string_view text)
+                       std::string_view text, std::span<const std::uint8_t> png)
 {
     try {
-        return platform.setClipboardText(owner, text) ? Placed::Yes : Placed::Refused;
+        return platform.setClipboardTextAndImage(owner, text, png) ? Placed::Yes : Placed::Refused;
     } catch (const std::bad_alloc&) {
         return Placed::NoMemory;
     }
 }
 
+// The clipboard's text names this program's clipboard file: a copy of ours, from this instance
+// or another.
+bool holdsOurPath(platform::Platform& platform)
+{
+    const std::optional<std::string> text = platform.clipboardText();
+    if (!text) {
+        return false;
+    }
+    const std::string_view upToNul(text->c_str());
+    return upToNul == clipboardFilePath(platform);
+}
+
+// A picture another program put on the clipboard, in the format's colours by the nearest colour.
+std::optional<Picture> pasteImage(ExchangeContext& context, std::int32_t rows, std::int32_t columns,
+                                  int colourCount)
+{
+    const std::optional<std::vector<std::uint8_t>> png = context.platform.clipboardImagePng();
+    if (!png) {
+        showError(context, "The picture on the clipboard could not be read.", "Paste error:");
+        return std::nullopt;
+    }
+    TakenPicture taken =
+        pictureFromPng(*png, rows, columns, colourCount, context.palette, PngIndices::ByColour);
+    if (!taken.picture) {
+        showError(context, taken.error, "Paste error:");
+    }
+    return std::move(taken.picture);
+}
+
 } // namespace
 
-bool copyToClipboard(ExchangeContext& context, const Picture& picture)
+bool copyToClipboard(ExchangeContext& context, const Picture& picture, int colourCount)
 {
     platform::Platform& platform = context.platform;
     if (!prepareScratchDirectory(platform)) {
@@ -45,6 +75,13 @@ bool copyToClipboard(ExchangeContext& context, const Picture& picture)
         showError(context, "The clipboard file could not be written.", "Copy error:");
         return false;
     }
+    // The picture other programs paste, as Export writes it.
+    const std::optional<std::vector<std::uint8_t>> png =
+        encodeTilePng(picture, context.palette, colourCount);
+    if (!png) {
+        showError(context, "Not enough memory for copying.", "Copy error:");
+        return false;
+    }
     // The clipboard's block: the path with its terminating NUL.
     const std::unique_ptr<char[]> block(new (std::nothrow) char[path.size() + 1]);
     if (!block) {
@@ -54,7 +91,7 @@ bool copyToClipboard(ExchangeContext& context, const Picture& picture)
     std::memcpy(block.get(), path.c_str(), path.size() + 1);
     platform.setCursor(platform::Cursor::Wait);
     const Placed placed =
-        handToClipboard(platform, context.owner, std::string_view(block.get(), path.size()));
+        handToClipboard(platform, context.owner, std::string_view(block.get(), path.size()), *png);
     platform.setCursor(platform::Cursor::Arrow);
     if (placed != Placed::Yes) {
         showError(context,
@@ -70,6 +107,11 @@ std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t
                                           std::int32_t columns, int colourCount)
 {
     platform::Platform& platform = context.platform;
+    // Our own copy wins: it comes from the clipboard file, as a copy of this program always did;
+    // the picture beside it is for other programs.
+    if (!holdsOurPath(platform) && platform.clipboardHasImage()) {
+        return pasteImage(context, rows, columns, colourCount);
+    }
     if (!prepareScratchDirectory(platform)) {
         showError(context, unusableScratchText(platform), "Paste error:");
         return std::nullopt;
@@ -90,12 +132,7 @@ std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t
 
 bool pasteAvailable(platform::Platform& platform)
 {
-    const std::optional<std::string> text = platform.clipboardText();
-    if (!text) {
-        return false;
-    }
-    const std::string_view upToNul(text->c_str());
-    return upToNul == clipboardFilePath(platform);
+    return holdsOurPath(platform) || platform.clipboardHasImage();
 }
 
 } // namespace tess

@@ -1,6 +1,28 @@
 #include "platform/platform.h"
 
+#include <cctype>
+
 namespace tess::platform {
+
+std::string extensionToAdd(const FileDialogRequest& request, int chosen)
+{
+    if (request.defaultExtension.empty() || chosen < 0 ||
+        chosen >= static_cast<int>(request.filters.size())) {
+        return request.defaultExtension;
+    }
+    const std::string& pattern = request.filters[static_cast<std::size_t>(chosen)].pattern;
+    if (pattern.size() < 3 || pattern.compare(0, 2, "*.") != 0) {
+        return request.defaultExtension;
+    }
+    std::string extension = pattern.substr(2);
+    for (char& c : extension) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) {
+            return request.defaultExtension; // "*.*", "*.a;*.b", "*.b?p"
+        }
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return extension;
+}
 
 bool Platform::translateAccelerator(WindowHandle window, const AcceleratorTable& table, int key,
                                     unsigned modifiers)

@@ -7,8 +7,10 @@
 #include "platform/surface.h"
 #include "platform/templates.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +43,16 @@ struct FileDialogRequest {
     unsigned flags = 0;
     int maxPathLength = 260; // the name buffer, terminating NUL included
     // Added, after a dot, to a typed name whose last part has no extension ("bmp"), before the
-    // dialog checks the name: its overwrite question sees the name that will be written.
+    // dialog checks the name: its overwrite question sees the name that will be written. While
+    // the user has a filter of one extension chosen ("*.png"), that filter's extension is added
+    // instead, as the desktop's own dialogs do.
     std::string defaultExtension;
 };
+
+// The extension a file dialog adds to a name typed without one while filter `chosen` (counted
+// from 0) is selected: empty when the request has no default extension; else the filter's own,
+// in lower case, when its pattern is one plain "*.ext"; else the default extension.
+std::string extensionToAdd(const FileDialogRequest& request, int chosen);
 
 enum class Cursor { Arrow, Wait };
 
@@ -80,6 +89,17 @@ class Platform {
     // error log live in it.
     virtual std::string systemDirectory() = 0;
     std::string errorLogPath() { return systemDirectory() + "/errorlog.txt"; }
+
+    // --- Pictures on the clipboard, beside the text, for other programs to paste ---
+    // Puts the text and a picture (the bytes of a PNG file, offered as image/png) on the
+    // clipboard together, in place of what it held. False when the desktop does not take them.
+    virtual bool setClipboardTextAndImage(WindowHandle owner, std::string_view text,
+                                          std::span<const std::uint8_t> png) = 0;
+    // Whether the clipboard holds a picture, of this program or any other; nothing is converted.
+    virtual bool clipboardHasImage() = 0;
+    // The clipboard's picture as the bytes of a PNG file (a picture offered in another form is
+    // converted), or nothing when it holds none.
+    virtual std::optional<std::vector<std::uint8_t>> clipboardImagePng() = 0;
 
     // --- Windows from templates ---
     // A modeless window; its procedure gets InitDialog before this returns.

@@ -1,85 +1,15 @@
 #pragma once
 
+// The sheet tool reads and writes PNG sheets with the program's PNG reader and writer.
+#include "exchange/png_image.h"
 #include "sheet/sheet_image.h"
-
-#include <cstdint>
-#include <cstdio>
-#include <functional>
-#include <optional>
-#include <span>
-#include <string>
-#include <vector>
 
 namespace tess::sheet {
 
-// The eight bytes every PNG file starts with.
-bool isPngSignature(std::span<const std::uint8_t> bytes);
-
-// Writes an indexed PNG of width x height pixels whose palette is `palette` (at most 256 entries,
-// stored in the fewest bits per pixel that hold them). `rowIndices(y)` gives row y's `width`
-// palette indices, rows asked for top to bottom; the file's bytes go to `sink` as they are made,
-// which returns false to stop. False, with `error` set, when libpng or the sink gives up.
-bool writeIndexedPng(std::int32_t width, std::int32_t height, std::span<const Colour> palette,
-                     const std::function<const std::uint8_t*(std::int32_t y)>& rowIndices,
-                     const std::function<bool(const std::uint8_t*, std::size_t)>& sink,
-                     std::string& error);
-
-// Reads a PNG row by row. An indexed file gives its rows as stored (indices packed at
-// `bitDepth` bits, the leftmost pixel in the high bits) with its palette, transparency included;
-// every other file gives rows of 8-bit red, green, blue and alpha, taken as stored (no gamma
-// conversion), so a colour written exactly reads back exactly. An interlaced file is read whole
-// on the first row asked for.
-class PngRowReader {
-  public:
-    PngRowReader();
-    ~PngRowReader();
-    PngRowReader(const PngRowReader&) = delete;
-    PngRowReader& operator=(const PngRowReader&) = delete;
-
-    // Reads the header from `file`, whose first `signatureBytes` bytes (0 or 8) were read
-    // already. False, with `error` set, when it is not a PNG libpng can read or its size is one
-    // `bounds` refuses; the size is checked before any row is allocated.
-    bool start(std::FILE* file, int signatureBytes, const SheetBounds& bounds, std::string& error);
-    // The same from a PNG in memory (its first `signatureBytes` bytes checked already), which
-    // must outlive the reader.
-    bool start(std::span<const std::uint8_t> bytes, int signatureBytes, const SheetBounds& bounds,
-               std::string& error);
-    // The next row, rowBytes() of them, top to bottom; false with `error` set on a damaged file.
-    bool readRow(std::uint8_t* row, std::string& error);
-    // Reads what follows the last row; false with `error` set when the file is damaged there.
-    bool finish(std::string& error);
-
-    std::int32_t width() const { return width_; }
-    std::int32_t height() const { return height_; }
-    bool indexed() const { return indexed_; }
-    int bitDepth() const { return bitDepth_; }
-    const std::vector<Rgba>& palette() const { return palette_; }
-    std::size_t rowBytes() const { return rowBytes_; }
-    // The last failure was for want of memory, not a fault of the file.
-    bool outOfMemory() const;
-
-    // The libpng state and where the bytes come from; libpng's callbacks reach it.
-    struct Job;
-
-  private:
-    bool start(int signatureBytes, const SheetBounds& bounds, std::string& error);
-    std::string failure() const;
-
-    Job* job_;
-    std::int32_t width_ = 0;
-    std::int32_t height_ = 0;
-    bool indexed_ = false;
-    int bitDepth_ = 8;
-    std::vector<Rgba> palette_;
-    std::size_t rowBytes_ = 0;
-    bool interlaced_ = false;
-    std::vector<std::uint8_t> whole_; // an interlaced picture, once read
-    std::int32_t nextRow_ = 0;
-};
-
-// A whole PNG file as a picture: an indexed one as one index per pixel with its palette, any
-// other as colours. Nothing, with `error` set, when it cannot be read.
-std::optional<SheetImage> readPngFile(const std::string& path, std::string& error,
-                                      const SheetBounds& bounds = {});
+using tess::isPngSignature;
+using tess::PngRowReader;
+using tess::readPngBytes;
+using tess::readPngFile;
+using tess::writeIndexedPng;
 
 } // namespace tess::sheet

@@ -49,7 +49,8 @@ class UndoTest : public ViewTest {
     void copySlot01ToClipboard()
     {
         ExchangeContext context{platform, app.palette, window};
-        ASSERT_TRUE(copyToClipboard(context, canvasSlot(0, 1).picture()));
+        ASSERT_TRUE(
+            copyToClipboard(context, canvasSlot(0, 1).picture(), currentFormat(app).colourCount));
     }
     void exportSlot01(const std::string& name)
     {

@@ -1,12 +1,16 @@
 #include "exchange/clipboard.h"
 #include "exchange/exchange_test_support.h"
+#include "exchange/png_image.h"
+#include "exchange/png_test_support.h"
 #include "exchange/scratch_files.h"
+#include "exchange/tile_png.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <new>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -43,7 +47,7 @@ TEST_F(Clipboard, ScratchFilesLiveInTheTempFolderOfTheDataFolder)
 TEST_F(Clipboard, CopyThenPasteKeepsThePictureAndEnablesPaste)
 {
     EXPECT_FALSE(pasteAvailable(platform));
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     EXPECT_EQ(platform.clipboard, clipboardFilePath(platform));
     EXPECT_EQ(platform.cursors, (std::vector<Cursor>{Cursor::Wait, Cursor::Arrow}));
     EXPECT_EQ(test::readBytes(clipboardFilePath(platform)).size(), 246u);
@@ -53,9 +57,107 @@ TEST_F(Clipboard, CopyThenPasteKeepsThePictureAndEnablesPaste)
     EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
+// Other programs paste the picture; it is an indexed PNG of the format's colours, as Export
+// writes it.
+TEST_F(Clipboard, CopyPutsTheTileBesideThePathAsAnIndexedPng)
+{
+    const Picture four = test::pictureOf(8, 12, [](auto r, auto c) { return (r * c) % 4; });
+    ASSERT_TRUE(copyToClipboard(context, four, 4));
+    EXPECT_EQ(platform.clipboard, clipboardFilePath(platform));
+    ASSERT_TRUE(platform.clipboardImage.has_value());
+    EXPECT_EQ(platform.clipboardImage, encodeTilePng(four, palette, 4));
+    std::string error;
+    const auto image = readPngBytes(*platform.clipboardImage, error);
+    ASSERT_TRUE(image.has_value()) << error;
+    EXPECT_TRUE(image->indexed);
+    EXPECT_EQ(image->width, 12);
+    EXPECT_EQ(image->height, 8);
+    EXPECT_EQ(image->palette.size(), 4u);
+    EXPECT_EQ(image->indices, std::vector<std::uint8_t>(four.data(), four.data() + 96));
+}
+
+// A picture from another program: by colour into the format, when no path of ours is there.
+TEST_F(Clipboard, PasteTakesAnotherProgramsPictureByColour)
+{
+    // Colours near entries 5 and 9, as a paint program might hold them.
+    const test::PngLayout rgb{
+        8, 8, PNG_COLOR_TYPE_RGB, 8, false, {}, {}, {}, {}, [](std::uint32_t x, std::uint32_t) {
+            return x < 4 ? std::vector<unsigned>{250, 2, 3} : std::vector<unsigned>{250, 250, 10};
+        }};
+    const Picture expected = test::pictureOf(8, 8, [](auto, auto c) { return c < 4 ? 5 : 9; });
+    for (const std::optional<std::string>& text :
+         {std::optional<std::string>(), std::optional<std::string>("a caption beside it")}) {
+        platform.clipboard = text;
+        platform.clipboardImage = test::pngOf(rgb);
+        EXPECT_TRUE(pasteAvailable(platform));
+        EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), expected);
+    }
+    // An indexed picture too goes by its colours, not by indices that mean nothing here.
+    test::PngLayout indexed = rgb;
+    indexed.colourType = PNG_COLOR_TYPE_PALETTE;
+    indexed.palette = {{250, 250, 10}, {250, 2, 3}};
+    indexed.samples = [](std::uint32_t x, std::uint32_t) {
+        return std::vector<unsigned>{x < 4 ? 1u : 0u};
+    };
+    platform.clipboardImage = test::pngOf(indexed);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), expected);
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    // No scratch folder was needed for it.
+    EXPECT_FALSE(test::pathExists(platform.systemDir));
+}
+
+// Our own copy comes back exact in any format through the clipboard file, even when another
+// instance's picture (of the same path) is offered beside it.
+TEST_F(Clipboard, APathOfOursWinsOverThePictureBesideIt)
+{
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
+    platform.clipboardImage = encodeTilePng(Picture(8, 8, 3), palette, 16);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
+}
+
+TEST_F(Clipboard, APictureThatIsNotTakenIsReportedAndGivesNothing)
+{
+    const Picture tall(12, 8, 1);
+    struct Case {
+        std::vector<std::uint8_t> image;
+        const char* text;
+    };
+    const Case cases[] = {
+        {*encodeTilePng(tall, palette, 16), "The picture is 8 x 12 pixels; the tile is 8 x 8."},
+        {{'G', 'I', 'F', '8', '9', 'a'}, "The picture is not a PNG image."},
+        {test::readBytes(test::exchangeFixture("png", "malformed/translucent_palette.png")),
+         "Pixel x 5, y 0 is #FF0000 with alpha 128; a tile's pixels are opaque, so the picture "
+         "is not taken."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform.messageBoxes.clear();
+        platform.clipboard.reset();
+        platform.clipboardImage = c.image;
+        EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
+        EXPECT_EQ(onlyBox().text, c.text);
+        EXPECT_EQ(onlyBox().caption, "Paste error:");
+        EXPECT_EQ(onlyBox().owner, 42);
+    }
+
+    // The desktop says it has a picture but cannot give it.
+    struct Unreadable : platform::ScriptedPlatform {
+        bool clipboardHasImage() override { return true; }
+        std::optional<std::vector<std::uint8_t>> clipboardImagePng() override
+        {
+            return std::nullopt;
+        }
+    } unreadable;
+    unreadable.systemDir = platform.systemDir;
+    ExchangeContext other{unreadable, palette, 42};
+    EXPECT_FALSE(pasteFromClipboard(other, 8, 8, 16).has_value());
+    ASSERT_EQ(unreadable.messageBoxes.size(), 1u);
+    EXPECT_EQ(unreadable.messageBoxes[0].text, "The picture on the clipboard could not be read.");
+}
+
 TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     const std::optional<Picture> pasted = pasteFromClipboard(context, 8, 8, 2);
     ASSERT_TRUE(pasted.has_value());
     for (std::int32_t r = 0; r < 8; ++r) {
@@ -70,7 +172,7 @@ TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 // The paste takes the shape asked for: a copy of 8 rows lands in the bottom of 12.
 TEST_F(Clipboard, APasteIntoATallerShapeAnchorsTheCopyAtTheBottomLeft)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     EXPECT_EQ(pasteFromClipboard(context, 12, 8, 16), test::pictureOf(12, 8, [&](auto r, auto c) {
                   return r < 4 ? 0 : picture.at(r - 4, c);
               }));
@@ -100,20 +202,26 @@ TEST_F(Clipboard, PasteAvailabilityComparesTheTextExactly)
     for (const Case& c : cases) {
         platform.clipboard = c.text;
         EXPECT_EQ(pasteAvailable(platform), c.available) << c.text.value_or("(no text)");
+        // A picture beside any text, or alone, can always be pasted.
+        platform.clipboardImage = std::vector<std::uint8_t>{1};
+        EXPECT_TRUE(pasteAvailable(platform)) << c.text.value_or("(no text)");
+        platform.clipboardImage.reset();
     }
 }
 
 TEST_F(Clipboard, OtherTextOnTheClipboardGraysTheMenuItemButThePasteButtonStillWorks)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
+    // Another program's text takes our whole offer away, the picture with it.
     platform.clipboard = "text from another program";
+    platform.clipboardImage.reset();
     EXPECT_FALSE(pasteAvailable(platform));
     EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
 }
 
 TEST_F(Clipboard, ACopyInOneInstanceIsPastedInAnother)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     platform::ScriptedPlatform other;
     other.systemDir = platform.systemDir;
     other.clipboard = platform.clipboard; // the desktop clipboard is shared
@@ -127,7 +235,8 @@ TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
 {
     // The desktop's own copy of the text runs out of memory.
     struct OutOfMemoryClipboard : platform::ScriptedPlatform {
-        bool setClipboardText(platform::WindowHandle, std::string_view) override
+        bool setClipboardTextAndImage(platform::WindowHandle, std::string_view,
+                                      std::span<const std::uint8_t>) override
         {
             throw std::bad_alloc();
         }
@@ -148,7 +257,7 @@ TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         ExchangeContext failing{c.platform, palette, 42};
-        EXPECT_FALSE(copyToClipboard(failing, picture));
+        EXPECT_FALSE(copyToClipboard(failing, picture, 16));
         ASSERT_EQ(c.platform.messageBoxes.size(), 1u);
         const auto& box = c.platform.messageBoxes[0];
         EXPECT_EQ(box.text, c.text);
@@ -175,7 +284,7 @@ TEST_F(Clipboard, PasteBeforeAnyCopyGivesNothingAndSaysSo)
 
 TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndGivesNothing)
 {
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     test::writeBytes(clipboardFilePath(platform), {'B', 'M', 0});
     EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
     EXPECT_EQ(onlyBox().caption, "Paste error:");
@@ -185,7 +294,7 @@ TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndGivesNothing)
 TEST_F(Clipboard, TheScratchFolderIsCreatedForThisUserOnly)
 {
     ASSERT_FALSE(test::pathExists(platform.systemDir));
-    ASSERT_TRUE(copyToClipboard(context, picture));
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
     for (const std::string& folder : {platform.systemDir, platform.systemDir + "/temp"}) {
         struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
@@ -229,7 +338,7 @@ TEST_F(Clipboard, AScratchFolderThatIsNotPrivateIsRefused)
         platform.messageBoxes.clear();
         platform.clipboard.reset();
         EXPECT_FALSE(prepareScratchDirectory(platform));
-        EXPECT_FALSE(copyToClipboard(context, picture));
+        EXPECT_FALSE(copyToClipboard(context, picture, 16));
         EXPECT_EQ(onlyBox().caption, "Copy error:");
         EXPECT_FALSE(platform.clipboard.has_value());
         EXPECT_FALSE(test::pathExists(elsewhere + "/Clipboard.BMP"));

@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QComboBox>
 #include <QCursor>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -231,6 +232,47 @@ TEST_F(QtServicesTest, OverwriteQuestionSeesTheNameWithItsDefaultExtension)
     EXPECT_EQ(platform->saveFileDialog(request), dir.file("tile2.bmp"));
     whenModal<QFileDialog>([&](QFileDialog* dialog) { choose(dialog, dir.file("tiles.txt")); });
     EXPECT_EQ(platform->saveFileDialog(request), dir.file("tiles.txt"));
+}
+
+// The user picks "PNG image" in the type list, by the keyboard: a plain name then gets ".png",
+// and the overwrite question is about that name.
+TEST_F(QtServicesTest, SaveDialogAddsTheExtensionOfTheChosenFilter)
+{
+    TempDir dir;
+    const std::string existing = dir.file("tile3.png");
+    writeBytes(existing, {1});
+    platform::FileDialogRequest request;
+    request.flags = platform::FileDialogFlag::OverwritePrompt;
+    request.filters = {{"Bitmap Files (*.BMP)", "*.BMP"}, {"PNG image (*.png)", "*.png"}};
+    request.defaultExtension = "bmp";
+
+    QString question;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        auto* types = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_TRUE(waitUntilActive(dialog));
+        types->setFocus(Qt::MouseFocusReason); // as a click on it gives
+        typeKey(Qt::Key_Down);
+        EXPECT_EQ(dialog->selectedNameFilter().toStdString(), "PNG image (*.png)");
+        EXPECT_EQ(dialog->defaultSuffix().toStdString(), "png");
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        choose(dialog, dir.file("tile3"));
+    });
+    EXPECT_EQ(platform->saveFileDialog(request), existing);
+    EXPECT_TRUE(question.contains(QStringLiteral("tile3.png"))) << question.toStdString();
+
+    // Opened on the PNG filter by the request, and left there.
+    request.filterIndex = 2;
+    request.flags = 0;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) { choose(dialog, dir.file("tile4")); });
+    EXPECT_EQ(platform->saveFileDialog(request), dir.file("tile4.png"));
+    // The bitmap filter still gives ".bmp".
+    request.filterIndex = 1;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) { choose(dialog, dir.file("tile5")); });
+    EXPECT_EQ(platform->saveFileDialog(request), dir.file("tile5.bmp"));
 }
 
 TEST_F(QtServicesTest, CreatePromptAsksBeforeANameThatDoesNotExist)

@@ -266,10 +266,40 @@ std::optional<std::string> runFileDialog(QWidget* parent, const std::optional<QR
     dialog.setOption(QFileDialog::HideNameFilterDetails, true);
     const QStringList filters = nameFiltersOf(request.filters);
     if (!filters.isEmpty()) {
+        // The request's filter behind each name filter (those without a pattern are left out).
+        std::vector<int> requestIndex;
+        for (std::size_t i = 0; i < request.filters.size(); ++i) {
+            if (!patternsOf(request.filters[i].pattern).isEmpty()) {
+                requestIndex.push_back(static_cast<int>(i));
+            }
+        }
         dialog.setNameFilters(filters);
         // The filter index counts from 1; 0 means the first.
-        const int index = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
-        dialog.selectNameFilter(filters.at(index < filters.size() ? index : 0));
+        int index = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
+        index = index < filters.size() ? index : 0;
+        dialog.selectNameFilter(filters.at(index));
+        if (!request.defaultExtension.empty()) {
+            // A typed name without an extension gets the chosen filter's.
+            const auto follow = [&dialog, &request, requestIndex](int shown) {
+                const int chosen = shown >= 0 && shown < static_cast<int>(requestIndex.size())
+                                       ? requestIndex[static_cast<std::size_t>(shown)]
+                                       : -1;
+                dialog.setDefaultSuffix(toQString(extensionToAdd(request, chosen)));
+            };
+            follow(index);
+            // The filter comes named as the list shows it: whole, or with its details hidden.
+            QObject::connect(&dialog, &QFileDialog::filterSelected,
+                             [&filters, follow](const QString& shown) {
+                                 int found = -1;
+                                 for (int i = 0; i < filters.size() && found < 0; ++i) {
+                                     if (filters.at(i) == shown ||
+                                         filters.at(i).startsWith(shown + QStringLiteral(" ("))) {
+                                         found = i;
+                                     }
+                                 }
+                                 follow(found);
+                             });
+        }
     }
     dialog.resize(fileDialogSize(dialog.sizeHint(), anchor));
     widenColumns(dialog);

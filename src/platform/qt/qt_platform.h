@@ -30,6 +30,11 @@ class QtPlatform final : public Platform {
     std::string programDirectory() override;
     std::string systemDirectory() override;
 
+    bool setClipboardTextAndImage(WindowHandle owner, std::string_view text,
+                                  std::span<const std::uint8_t> png) override;
+    bool clipboardHasImage() override;
+    std::optional<std::vector<std::uint8_t>> clipboardImagePng() override;
+
     WindowHandle createDialog(const DialogTemplate& dialog, WindowHandle owner,
                               WindowProcedure procedure, std::intptr_t param) override;
     int runModalDialog(const DialogTemplate& dialog, WindowHandle owner, WindowProcedure procedure,

@@ -5,9 +5,11 @@
 #include "platform/qt/qt_text.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMimeData>
 #include <QProcess>
 
@@ -17,6 +19,10 @@
 namespace tess::platform {
 
 namespace {
+
+// The type other programs ask for and offer pictures under; GIMP, LibreOffice, browsers and
+// xclip all know it.
+const QString pngType = QStringLiteral("image/png");
 
 // A folder only its owner may enter, made when missing (its parents as usual).
 void makePrivateFolder(const QString& path)
@@ -92,6 +98,58 @@ std::optional<std::string> QtPlatform::clipboardText()
         return std::nullopt;
     }
     return desktop::toStdString(data->text());
+}
+
+bool QtPlatform::setClipboardTextAndImage(WindowHandle /*owner*/, std::string_view text,
+                                          std::span<const std::uint8_t> png)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) {
+        return false;
+    }
+    const QString qtext = desktop::toQString(text);
+    const QByteArray bytes(reinterpret_cast<const char*>(png.data()),
+                           static_cast<qsizetype>(png.size()));
+    // One offer with both: the text for another instance of this program, the picture for
+    // everyone else. The clipboard owns the data from here on.
+    auto* data = new QMimeData;
+    data->setText(qtext);
+    data->setData(pngType, bytes);
+    clipboard->setMimeData(data);
+    const QMimeData* back = clipboard->mimeData();
+    return back != nullptr && back->hasText() && back->text() == qtext &&
+           back->data(pngType) == bytes;
+}
+
+bool QtPlatform::clipboardHasImage()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    return data != nullptr && (data->hasFormat(pngType) || data->hasImage());
+}
+
+std::optional<std::vector<std::uint8_t>> QtPlatform::clipboardImagePng()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QMimeData* data = clipboard != nullptr ? clipboard->mimeData() : nullptr;
+    if (data == nullptr) {
+        return std::nullopt;
+    }
+    QByteArray bytes = data->hasFormat(pngType) ? data->data(pngType) : QByteArray();
+    if (bytes.isEmpty() && data->hasImage()) {
+        // Offered only as some other kind of picture (a BMP, a JPEG, a Qt program's image):
+        // converted once here, so the program above sees PNG bytes alone.
+        const QImage image = qvariant_cast<QImage>(data->imageData());
+        QBuffer buffer(&bytes);
+        if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+            return std::nullopt;
+        }
+    }
+    if (bytes.isEmpty()) {
+        return std::nullopt;
+    }
+    const auto* begin = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    return std::vector<std::uint8_t>(begin, begin + bytes.size());
 }
 
 std::string QtPlatform::programDirectory()

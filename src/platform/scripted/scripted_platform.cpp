@@ -109,16 +109,20 @@ void ScriptedPlatform::setCursor(Cursor cursor)
     cursors.push_back(cursor);
 }
 
-std::optional<std::string> ScriptedPlatform::openFileDialog(const FileDialogRequest& request)
+std::optional<std::string> ScriptedPlatform::answerFileDialog(const FileDialogRequest& request)
 {
-    fileDialogs.push_back({false, request});
+    int chosen = request.filterIndex > 0 ? request.filterIndex - 1 : 0;
+    if (!fileDialogFilters.empty()) {
+        chosen = fileDialogFilters.front() - 1;
+        fileDialogFilters.pop_front();
+    }
     if (fileDialogAnswers.empty()) {
         return std::nullopt;
     }
     auto answer = fileDialogAnswers.front();
     fileDialogAnswers.pop_front();
     if (answer) {
-        *answer = withDefaultExtension(std::move(*answer), request.defaultExtension);
+        *answer = withDefaultExtension(std::move(*answer), extensionToAdd(request, chosen));
     }
     return answer;
 }
@@ -134,18 +138,16 @@ std::optional<Colour> ScriptedPlatform::chooseColour(WindowHandle /*owner*/, Col
     return answer;
 }
 
+std::optional<std::string> ScriptedPlatform::openFileDialog(const FileDialogRequest& request)
+{
+    fileDialogs.push_back({false, request});
+    return answerFileDialog(request);
+}
+
 std::optional<std::string> ScriptedPlatform::saveFileDialog(const FileDialogRequest& request)
 {
     fileDialogs.push_back({true, request});
-    if (fileDialogAnswers.empty()) {
-        return std::nullopt;
-    }
-    auto answer = fileDialogAnswers.front();
-    fileDialogAnswers.pop_front();
-    if (answer) {
-        *answer = withDefaultExtension(std::move(*answer), request.defaultExtension);
-    }
-    return answer;
+    return answerFileDialog(request);
 }
 
 bool ScriptedPlatform::setClipboardText(WindowHandle /*owner*/, std::string_view text)
@@ -154,12 +156,34 @@ bool ScriptedPlatform::setClipboardText(WindowHandle /*owner*/, std::string_view
         return false;
     }
     clipboard = std::string(text);
+    clipboardImage.reset();
     return true;
 }
 
 std::optional<std::string> ScriptedPlatform::clipboardText()
 {
     return clipboard;
+}
+
+bool ScriptedPlatform::setClipboardTextAndImage(WindowHandle /*owner*/, std::string_view text,
+                                                std::span<const std::uint8_t> png)
+{
+    if (clipboardFails) {
+        return false;
+    }
+    clipboard = std::string(text);
+    clipboardImage.emplace(png.begin(), png.end());
+    return true;
+}
+
+bool ScriptedPlatform::clipboardHasImage()
+{
+    return clipboardImage.has_value();
+}
+
+std::optional<std::vector<std::uint8_t>> ScriptedPlatform::clipboardImagePng()
+{
+    return clipboardImage;
 }
 
 std::string ScriptedPlatform::programDirectory()

@@ -63,7 +63,10 @@ class ScriptedPlatform : public Platform {
     // --- the script ---
     std::deque<DialogResult> messageBoxAnswers;               // empty: the first button (Ok or Yes)
     std::deque<std::optional<std::string>> fileDialogAnswers; // typed names; empty: cancelled
-    std::deque<ModalScript> modalScripts;                     // empty: the dialog is closed with 0
+    // The filter the user leaves chosen in each dialog, counted from 1 as a request's
+    // filterIndex; empty: the one the request chose.
+    std::deque<int> fileDialogFilters;
+    std::deque<ModalScript> modalScripts; // empty: the dialog is closed with 0
     // Acts while runMessageLoop runs, as a user would between start-up and the end of the loop;
     // runs once, then the loop drains what was posted.
     ModalScript loopScript;
@@ -85,6 +88,9 @@ class ScriptedPlatform : public Platform {
     std::vector<ProgramStart> programStarts;
     std::optional<std::string> clipboard;
     std::vector<Colour> colourDialogs; // the colour each colour dialog opened on
+    // The picture offered beside the text (PNG bytes), by this program or, set by a test,
+    // another. Setting the text alone takes it away, as a new offer replaces the old one.
+    std::optional<std::vector<std::uint8_t>> clipboardImage;
     std::vector<WindowHandle> modalDialogsShown;
     // The settings store: key path -> value name -> text or number.
     struct StoredValue {
@@ -112,6 +118,11 @@ class ScriptedPlatform : public Platform {
     std::optional<Colour> chooseColour(WindowHandle owner, Colour initial) override;
     std::string programDirectory() override;
     std::string systemDirectory() override;
+
+    bool setClipboardTextAndImage(WindowHandle owner, std::string_view text,
+                                  std::span<const std::uint8_t> png) override;
+    bool clipboardHasImage() override;
+    std::optional<std::vector<std::uint8_t>> clipboardImagePng() override;
 
     WindowHandle createDialog(const DialogTemplate& dialog, WindowHandle owner,
                               WindowProcedure procedure, std::intptr_t param) override;
@@ -154,6 +165,7 @@ class ScriptedPlatform : public Platform {
     bool startProgram(std::string_view program, const std::vector<std::string>& args) override;
 
   private:
+    std::optional<std::string> answerFileDialog(const FileDialogRequest& request);
     WindowHandle makeWindow(const DialogTemplate& dialog, WindowHandle owner,
                             WindowProcedure procedure, bool modal);
     ControlState& control(WindowHandle window, int id);

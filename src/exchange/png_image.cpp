@@ -1,4 +1,4 @@
-#include "sheet/sheet_png.h"
+#include "exchange/png_image.h"
 
 #include <png.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-namespace tess::sheet {
+namespace tess {
 
 namespace {
 
@@ -160,7 +160,7 @@ void onPngRead(png_structp png, png_bytep out, png_size_t length)
 }
 
 // Each step that calls libpng has its own landing place for libpng's long jump.
-bool readHeader(PngRowReader::Job* job, int signatureBytes, const SheetBounds& bounds)
+bool readHeader(PngRowReader::Job* job, int signatureBytes, const PngBounds& bounds)
 {
     png_structp png = job->png;
     if (setjmp(png_jmpbuf(png))) {
@@ -235,7 +235,7 @@ PngRowReader::~PngRowReader()
     delete job_;
 }
 
-bool PngRowReader::start(std::FILE* file, int signatureBytes, const SheetBounds& bounds,
+bool PngRowReader::start(std::FILE* file, int signatureBytes, const PngBounds& bounds,
                          std::string& error)
 {
     job_->file = file;
@@ -243,7 +243,7 @@ bool PngRowReader::start(std::FILE* file, int signatureBytes, const SheetBounds&
 }
 
 bool PngRowReader::start(std::span<const std::uint8_t> bytes, int signatureBytes,
-                         const SheetBounds& bounds, std::string& error)
+                         const PngBounds& bounds, std::string& error)
 {
     job_->bytes = bytes;
     job_->at = static_cast<std::size_t>(std::clamp<int>(signatureBytes, 0, 8));
@@ -270,7 +270,7 @@ std::string PngRowReader::failure() const
     return "the PNG file is damaged (" + job_->error + ")";
 }
 
-bool PngRowReader::start(int signatureBytes, const SheetBounds& bounds, std::string& error)
+bool PngRowReader::start(int signatureBytes, const PngBounds& bounds, std::string& error)
 {
     job_->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, static_cast<PngErrorSlot*>(job_),
                                        onPngError, onPngWarning);
@@ -421,20 +421,12 @@ bool writeIndexedPng(std::int32_t width, std::int32_t height, std::span<const Co
     return true;
 }
 
-std::optional<SheetImage> readPngFile(const std::string& path, std::string& error,
-                                      const SheetBounds& bounds)
+namespace {
+
+// The rows of a started reader, unpacked into one index or one colour per pixel.
+std::optional<PngImage> readRest(PngRowReader& reader, std::string& error)
 {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                         &std::fclose);
-    if (!file) {
-        error = "cannot open the file";
-        return std::nullopt;
-    }
-    PngRowReader reader;
-    if (!reader.start(file.get(), 0, bounds, error)) {
-        return std::nullopt;
-    }
-    SheetImage image;
+    PngImage image;
     image.width = reader.width();
     image.height = reader.height();
     image.indexed = reader.indexed();
@@ -470,4 +462,36 @@ std::optional<SheetImage> readPngFile(const std::string& path, std::string& erro
     return image;
 }
 
-} // namespace tess::sheet
+} // namespace
+
+std::optional<PngImage> readPngFile(const std::string& path, std::string& error,
+                                    const PngBounds& bounds)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file) {
+        error = "cannot open the file";
+        return std::nullopt;
+    }
+    PngRowReader reader;
+    if (!reader.start(file.get(), 0, bounds, error)) {
+        return std::nullopt;
+    }
+    return readRest(reader, error);
+}
+
+std::optional<PngImage> readPngBytes(std::span<const std::uint8_t> bytes, std::string& error,
+                                     const PngBounds& bounds)
+{
+    if (!isPngSignature(bytes)) {
+        error = "the file is not a PNG";
+        return std::nullopt;
+    }
+    PngRowReader reader;
+    if (!reader.start(bytes, 8, bounds, error)) {
+        return std::nullopt;
+    }
+    return readRest(reader, error);
+}
+
+} // namespace tess
