@@ -61,6 +61,37 @@ std::optional<Picture> pasteImage(ExchangeContext& context, std::int32_t rows, s
     return std::move(taken.picture);
 }
 
+// Our copy's picture with the indices it was copied with: the clipboard file holds colours only, so
+// where two palette entries share a colour it cannot tell them apart, but the picture beside the
+// path on the clipboard (an indexed PNG, as Copy writes it) can. It is taken where it shows, pixel
+// for pixel, the colours the file shows: a clipboard file changed since (in a paint program, or
+// by another copy) wins as it always did.
+Picture withCopiedIndices(ExchangeContext& context, Picture fromFile, int colourCount)
+{
+    platform::Platform& platform = context.platform;
+    if (!platform.clipboardHasImage()) {
+        return fromFile;
+    }
+    const std::optional<std::vector<std::uint8_t>> png = platform.clipboardImagePng();
+    if (!png) {
+        return fromFile;
+    }
+    const TakenPicture copied = pictureFromPng(*png, fromFile.rows(), fromFile.columns(),
+                                               colourCount, context.palette, PngIndices::AsStored);
+    if (!copied.picture) {
+        return fromFile;
+    }
+    for (std::int32_t r = 0; r < fromFile.rows(); ++r) {
+        for (std::int32_t c = 0; c < fromFile.columns(); ++c) {
+            if (entryColour(context.palette, copied.picture->at(r, c)) !=
+                entryColour(context.palette, fromFile.at(r, c))) {
+                return fromFile;
+            }
+        }
+    }
+    return *copied.picture;
+}
+
 } // namespace
 
 bool copyToClipboard(ExchangeContext& context, const Picture& picture, int colourCount)
@@ -126,8 +157,9 @@ std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t
                   nothingCopied ? std::string("Nothing has been copied yet.")
                                 : std::string(describeBmpReadStatus(status)),
                   "Paste error:");
+        return picture;
     }
-    return picture;
+    return withCopiedIndices(context, std::move(*picture), colourCount);
 }
 
 bool pasteAvailable(platform::Platform& platform)

@@ -2,6 +2,8 @@
 // colours read from the open file, saving, and the palette each file was last seen in.
 
 #include "app/palette_commands.h"
+#include "exchange/scratch_files.h"
+#include "exchange/tile_bmp.h"
 #include "tiles/palette_files.h"
 #include "view_fixture.h"
 
@@ -426,6 +428,38 @@ TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesAreForgotten)
                             "file:gpl:", "net:1"}) {
         EXPECT_FALSE(sourceFromText(bad).has_value()) << bad;
     }
+}
+
+TEST_F(PaletteTest, RepeatedColoursKeepTheirIndicesThroughInsertAndTheClipboard)
+{
+    // Entries 1 and 2 share a colour: only the indices tell them apart.
+    load(textBytes("JASC-PAL\r\n0100\r\n4\r\n0 0 0\r\n90 90 90\r\n90 90 90\r\n255 255 255\r\n"));
+    chooseFormat(1); // 4 colours
+    Picture pattern(8, 8);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            pattern.set(r, c, static_cast<std::uint8_t>((r + c) % 4));
+        }
+    }
+    app.main.editor->setPicture(pattern);
+    command(C::insert);
+    command(C::clear);
+    command(C::extract);
+    EXPECT_EQ(app.main.editor->picture(), pattern) << "Insert, then Extract";
+
+    command(C::copy);
+    command(C::clear);
+    command(C::paste);
+    EXPECT_EQ(app.main.editor->picture(), pattern) << "Copy, then Paste";
+
+    // A clipboard file changed since the copy (by a paint program, say) is what Paste takes.
+    Picture edited = pattern;
+    edited.set(0, 0, 3);
+    ASSERT_TRUE(exportBmp(edited, app.palette, clipboardFilePath(platform)));
+    command(C::paste);
+    EXPECT_EQ(app.main.editor->index(0, 0), 3);
+    EXPECT_EQ(app.main.editor->index(0, 1), 1); // by colour now: entry 1 for the shared colour
+    EXPECT_EQ(app.main.editor->index(0, 2), 1);
 }
 
 TEST_F(PaletteTest, ThePaletteWindowFramesTheEntriesOfTheFormatChosenNow)
