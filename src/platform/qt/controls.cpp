@@ -121,40 +121,50 @@ void DesktopStyle::drawComplexControl(ComplexControl control, const QStyleOption
         QProxyStyle::drawComplexControl(control, option, painter, widget);
         return;
     }
-    // The tall scroll bar is repainted at every page step, where only its slider moved: the
-    // rest of it and the slider are kept as pictures, drawn again only when their look changes,
-    // and put together here.
+    // The tall scroll bar is repainted at every page step, where only its slider moved: its
+    // groove, slider and arrow buttons are kept as pictures, drawn again only when their look
+    // changes, and put on the window in the style's order: groove, slider, buttons.
     const QRect all = option->rect;
-    // The style draws the groove, then the slider, then the arrow buttons over its ends.
-    const QStyle::SubControls buttons = bar->subControls & (SC_ScrollBarAddLine | SC_ScrollBarSubLine);
-    QImage whole = scrollBarPart(*bar, bar->subControls & ~(SC_ScrollBarSlider | buttons), all,
-                                 scrollBarBackground_, widget);
-    // The style draws the slider's outline a little beyond the slider's own rectangle.
+    // Qt's raster engine shares a copy of more than about a hundred rows out to a pool of
+    // threads; waking them costs more than the copy itself. Pictures go onto the window in bands
+    // of fewer rows, so every copy stays on this thread.
+    const auto put = [painter](const QRect& target, const QImage& image, QPoint from) {
+        constexpr int bandRows = 64;
+        const qreal scale = image.devicePixelRatio();
+        for (int top = 0; top < target.height(); top += bandRows) {
+            const int rows = std::min(bandRows, target.height() - top);
+            painter->drawImage(QRectF(target.left(), target.top() + top, target.width(), rows),
+                               image,
+                               QRectF(from.x() * scale, (from.y() + top) * scale,
+                                      target.width() * scale, rows * scale));
+        }
+    };
+    const QStyle::SubControls buttons =
+        bar->subControls & (SC_ScrollBarAddLine | SC_ScrollBarSubLine);
+    put(all,
+        scrollBarPart(*bar, bar->subControls & ~(SC_ScrollBarSlider | buttons), all,
+                      scrollBarBackground_, widget),
+        {0, 0});
+    // The style draws outlines a little beyond a part's own rectangle.
     constexpr int outline = 4;
-    const QRect slider = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, widget)
-                             .adjusted(-outline, -outline, outline, outline)
-                             .intersected(all);
+    const auto around = [&](SubControl part) {
+        return subControlRect(CC_ScrollBar, bar, part, widget)
+            .adjusted(-outline, -outline, outline, outline)
+            .intersected(all);
+    };
+    const QRect slider = around(SC_ScrollBarSlider);
     if ((bar->subControls & SC_ScrollBarSlider) != 0 && !slider.isEmpty()) {
-        const QImage& piece =
-            scrollBarPart(*bar, SC_ScrollBarSlider, slider, scrollBarSlider_, widget);
-        QPainter on(&whole);
-        on.drawImage(slider.topLeft() - all.topLeft(), piece);
+        put(slider, scrollBarPart(*bar, SC_ScrollBarSlider, slider, scrollBarSlider_, widget),
+            {0, 0});
     }
     if (buttons != 0) {
         const QImage& ends = scrollBarPart(*bar, buttons, all, scrollBarButtons_, widget);
-        QPainter on(&whole);
-        on.drawImage(0, 0, ends);
-    }
-    // Qt's raster engine shares a copy of more than about a hundred rows out to a pool of
-    // threads; waking them costs more than the copy itself. The picture goes onto the window in
-    // bands of fewer rows, so every copy stays on this thread.
-    constexpr int bandRows = 64;
-    const qreal scale = whole.devicePixelRatio();
-    for (int top = 0; top < all.height(); top += bandRows) {
-        const int rows = std::min(bandRows, all.height() - top);
-        const QRectF target(all.left(), all.top() + top, all.width(), rows);
-        const QRectF source(0, top * scale, all.width() * scale, rows * scale);
-        painter->drawImage(target, whole, source);
+        for (const SubControl button : {SC_ScrollBarSubLine, SC_ScrollBarAddLine}) {
+            const QRect end = around(button);
+            if ((buttons & button) != 0 && !end.isEmpty()) {
+                put(end, ends, end.topLeft() - all.topLeft());
+            }
+        }
     }
 }
 
