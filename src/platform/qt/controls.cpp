@@ -83,19 +83,16 @@ const QImage& DesktopStyle::scrollBarPart(const QStyleOptionSlider& option,
     // Everything the part's look depends on; the slider's position only matters for the arrows
     // Qt may show as unusable at either end.
     const qreal scale = widget != nullptr ? widget->devicePixelRatioF() : 1.0;
-    const QString key =
-        QStringLiteral("%1x%2 s%3 a%4 p%5 o%6 e%7%8 r%9 pal%10")
-            .arg(rect.width())
-            .arg(rect.height())
-            .arg(static_cast<unsigned>(option.state))
-            .arg(static_cast<unsigned>(option.activeSubControls))
-            .arg(static_cast<unsigned>(parts))
-            .arg(static_cast<int>(option.orientation))
-            .arg(option.sliderValue == option.minimum ? 1 : 0)
-            .arg(option.sliderValue == option.maximum ? 1 : 0)
-            .arg(scale)
-            .arg(option.palette.cacheKey());
-    if (cache.key == key && !cache.image.isNull()) {
+    const ScrollBarLook look{rect.size(),
+                             static_cast<unsigned>(option.state),
+                             static_cast<unsigned>(option.activeSubControls),
+                             static_cast<unsigned>(parts),
+                             static_cast<int>(option.orientation),
+                             option.sliderValue == option.minimum,
+                             option.sliderValue == option.maximum,
+                             scale,
+                             option.palette.cacheKey()};
+    if (cache.look == look && !cache.image.isNull()) {
         return cache.image;
     }
     QImage image(rect.size() * scale, QImage::Format_ARGB32_Premultiplied);
@@ -108,7 +105,7 @@ const QImage& DesktopStyle::scrollBarPart(const QStyleOptionSlider& option,
         part.subControls = parts;
         QProxyStyle::drawComplexControl(CC_ScrollBar, &part, &painter, widget);
     }
-    cache = ScrollBarPicture{key, std::move(image)};
+    cache = ScrollBarPicture{look, std::move(image)};
     return cache.image;
 }
 

@@ -83,8 +83,20 @@ class DesktopStyle : public QProxyStyle {
     // A scroll bar's groove, its slider and its arrow buttons, as last drawn: a page step moves
     // the slider and changes nothing else, so each is drawn again only when what it shows
     // changes.
+    struct ScrollBarLook {
+        QSize size;
+        unsigned state = 0;
+        unsigned active = 0;
+        unsigned parts = 0;
+        int orientation = 0;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        qreal scale = 1;
+        qint64 palette = 0;
+        bool operator==(const ScrollBarLook&) const = default;
+    };
     struct ScrollBarPicture {
-        QString key;
+        ScrollBarLook look;
         QImage image;
     };
     const QImage& scrollBarPart(const QStyleOptionSlider& option, QStyle::SubControls parts,
