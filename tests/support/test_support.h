@@ -29,4 +29,8 @@ bool pathExists(const std::string& path);
 // The temporary folder that HOME and the XDG folders point into for this test run.
 const std::string& testHome();
 
+// Sets or removes an environment variable of this process, on POSIX and on Windows alike.
+void setEnvironment(const std::string& name, const std::string& value);
+void unsetEnvironment(const std::string& name);
+
 } // namespace tess::test
