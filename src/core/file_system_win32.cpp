@@ -191,8 +191,11 @@ InputFile::InputFile(const std::string& path, Links links)
     }
     regular_ = known && ::GetFileType(handle) == FILE_TYPE_DISK &&
                (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    // What else opens (a folder, a device) has no length to read, as POSIX says of devices.
     LARGE_INTEGER length{};
-    if (regular_ && ::GetFileSizeEx(handle, &length)) {
+    if (!regular_) {
+        size_ = 0;
+    } else if (::GetFileSizeEx(handle, &length)) {
         size_ = length.QuadPart;
     }
 }

@@ -179,7 +179,9 @@ bool ReplacingWriter::commit()
     }
     if (options_.durable && !::FlushFileBuffers(handleOf(fd_))) {
         errno = win32::errnoFromWin32(::GetLastError());
-        return fail();
+        fail();
+        discardTemporary();
+        return false;
     }
     ::_close(fd_);
     fd_ = -1;
@@ -191,7 +193,9 @@ bool ReplacingWriter::commit()
             MOVEFILE_REPLACE_EXISTING | (options_.durable ? MOVEFILE_WRITE_THROUGH : 0);
         if (!::MoveFileExW(temporary.c_str(), target.c_str(), flags)) {
             errno = win32::errnoFromWin32(::GetLastError());
-            return fail(); // the temporary goes with the writer
+            fail();
+            discardTemporary();
+            return false;
         }
         tempPath_.clear();
         method_ = Method::None;
@@ -202,7 +206,9 @@ bool ReplacingWriter::commit()
     std::string backup;
     const int backupFd = createSibling(target_, {}, ".old.", backup);
     if (backupFd < 0) {
-        return fail();
+        fail();
+        discardTemporary();
+        return false;
     }
     ::_close(backupFd);
     const std::wstring aside = win32::widePath(backup);
@@ -219,7 +225,9 @@ bool ReplacingWriter::commit()
             ::DeleteFileW(aside.c_str());
         }
         errno = win32::errnoFromWin32(error);
-        return fail();
+        fail();
+        discardTemporary(); // a failed commit leaves nothing of its own beside the file
+        return false;
     }
     ::DeleteFileW(aside.c_str());
     tempPath_.clear();
