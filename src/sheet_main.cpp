@@ -1,3 +1,4 @@
+#include "core/file_system.h"
 #include "sheet/sheet_tool.h"
 
 #include <csignal>
@@ -12,6 +13,6 @@ int main(int argc, char** argv)
     // Past the file-size limit a write fails with EFBIG, which the save reports and undoes.
     std::signal(SIGXFSZ, SIG_IGN);
 #endif
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> arguments = tess::programArguments(argc, argv);
     return tess::sheet::runSheetTool(arguments, std::cout, std::cerr);
 }

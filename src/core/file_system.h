@@ -61,6 +61,11 @@ class InputFile {
 // pipe is not a file that exists for this purpose.
 bool fileExists(std::string_view path);
 
+// The program's arguments (argv[1] on), in UTF-8 as every path inside the program is. On Windows
+// main's argv is in the ANSI code page, which cannot hold every file name: they are taken from
+// the UTF-16 command line instead.
+std::vector<std::string> programArguments(int argc, char** argv);
+
 // Opens a plain file as a C stream for reading (in binary), for readers that want one. Nothing,
 // with `error` set to the system's error number, when it cannot be opened, or with `error` 0 when
 // the path names something other than a plain file. Naming a FIFO does not hang.

@@ -182,6 +182,11 @@ std::string userDataFolder()
            "/.local/share/tessarine";
 }
 
+std::vector<std::string> programArguments(int argc, char** argv)
+{
+    return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
 std::FILE* openFileStream(const std::string& path, int& error)
 {
     // Non-blocking, so that naming a FIFO cannot hang the caller; only plain files are read.

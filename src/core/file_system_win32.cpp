@@ -11,6 +11,8 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 namespace tess {
 
@@ -259,6 +261,22 @@ std::optional<std::vector<std::uint8_t>> InputFile::readAll(std::size_t limit)
     }
     bytes.resize(done);
     return bytes;
+}
+
+std::vector<std::string> programArguments(int argc, char** argv)
+{
+    int count = 0;
+    LPWSTR* wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (wide == nullptr) {
+        return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc)
+                        : std::vector<std::string>{};
+    }
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i) {
+        arguments.push_back(win32::narrowText(wide[i]));
+    }
+    ::LocalFree(wide);
+    return arguments;
 }
 
 std::FILE* openFileStream(const std::string& path, int& error)
