@@ -14,7 +14,9 @@ shift || true
 libpng="$PWD/build/win32-deps/libpng"
 bash scripts/lib/libpng_source.sh "$libpng"
 
+# -O1 without debug information: the tests' build is about compile time (it is checked on two
+# cores after the Linux builds); the options given after the folder override these.
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-w64-x86_64.cmake" \
-      -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON \
+      -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_C_FLAGS=-O1 -DTESSARINE_WERROR=ON \
       -DTESSARINE_LIBPNG_SOURCE="$libpng" "$@" >/dev/null
 cmake --build "$build" -j2
