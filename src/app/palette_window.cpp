@@ -83,7 +83,8 @@ void pickEntry(Application& app, int entry, bool left)
     if (colours <= 4) {
         choice.quarter = entry % paletteSize / 4;
     }
-    const bool moved = choice.row != palettes.choice.row || choice.quarter != palettes.choice.quarter;
+    const bool moved =
+        choice.row != palettes.choice.row || choice.quarter != palettes.choice.quarter;
     palettes.choice = choice;
     const int index = colours > paletteSize ? entry : entry - firstEntryOf(choice, colours);
     if (index >= 0 && index < colours) {
