@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the source levels of src/README.md: Qt is included only in src/platform/qt, and each
-# folder includes only itself and the levels it may use. Prints every offending line; exits 1
-# when there is one.
+# Checks the source levels of src/README.md: Qt is included only in src/platform/qt, windows.h
+# only in the Windows files of the file seam (src/core/*_win32.cpp) and in src/platform/win32, and
+# each folder includes only itself and the levels it may use. Prints every offending line; exits
+# 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -16,6 +17,7 @@ declare -A allowed=(
     [platform]="platform"
     [platform/scripted]="platform platform/scripted"
     [platform/qt]="platform platform/qt"
+    [platform/win32]="platform platform/win32"
     [sheet]="sheet exchange tiles document core platform"
     [resources]="resources platform"
 )
@@ -30,6 +32,7 @@ while IFS= read -r file; do
     case "$file" in
         platform/qt/*) folder=platform/qt ;;
         platform/scripted/*) folder=platform/scripted ;;
+        platform/win32/*) folder=platform/win32 ;;
         */*) folder=${file%%/*} ;;
         *) folder=. ;;
     esac
@@ -53,6 +56,7 @@ while IFS= read -r file; do
             case "$target" in
                 platform/qt/*) used=platform/qt ;;
                 platform/scripted/*) used=platform/scripted ;;
+                platform/win32/*) used=platform/win32 ;;
                 */*) used=${target%%/*} ;;
                 *) continue ;;
             esac
@@ -66,5 +70,17 @@ while IFS= read -r file; do
         fi
     done < <(grep -n 'include' "$file" || true)
 done < <(find . -type f \( -name '*.cpp' -o -name '*.h' \) | sed 's|^\./||' | sort)
+
+# windows.h belongs to the Windows side of the file seam and the Windows platform alone: nothing
+# else in the source, the tests, the benchmarks or the fuzzers includes it.
+cd ..
+while IFS= read -r line; do
+    file=${line%%:*}
+    case "$file" in
+        src/core/*_win32.cpp | src/platform/win32/*) continue ;;
+    esac
+    report "$line: windows.h is included outside src/core/*_win32.cpp and src/platform/win32"
+done < <(grep -rniE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]windows\.h[>"]' \
+    src tests bench fuzz tools 2>/dev/null || true)
 
 exit "$failed"

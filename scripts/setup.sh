@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing. With --windows, those
+# of the Windows build instead: the MinGW-w64 cross compiler, zlib for it, GoogleTest's source,
+# Wine to run the tests, and what unpacks libpng's source.
 set -euo pipefail
 
-packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libpng-dev qt6-base-dev
-          qt6-base-dev-tools libgl-dev clang libclang-rt-14-dev xvfb xauth
-          clang-format dpkg-dev desktop-file-utils shared-mime-info groff-base imagemagick openbox
-          xdotool x11-utils)
+if [ "${1:-}" = --windows ]; then
+  packages=(cmake make g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libz-mingw-w64-dev
+            googletest wine wine64 dpkg-dev ca-certificates)
+else
+  packages=(g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libpng-dev qt6-base-dev
+            qt6-base-dev-tools libgl-dev clang libclang-rt-14-dev xvfb xauth
+            clang-format dpkg-dev desktop-file-utils shared-mime-info groff-base imagemagick openbox
+            xdotool x11-utils)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the source levels and the formatting, builds everything with warnings as errors and runs
 # every test, then runs them again in a build with AddressSanitizer and UndefinedBehaviorSanitizer,
-# then fuzzes the file readers for a while.
+# then fuzzes the file readers for a while; last, cross-compiles for Windows and runs those tests
+# under Wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -34,3 +35,6 @@ echo "== install, package and screenshot checks =="
 bash scripts/check_install.sh build/ci
 bash scripts/screenshot.sh --check build/ci/tessarine
 bash scripts/check_window_place.sh build/ci/tessarine
+
+echo "== Windows: cross-compiled tests under Wine =="
+bash scripts/test-windows.sh build/win32

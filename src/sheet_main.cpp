@@ -1,3 +1,4 @@
+#include "core/file_system.h"
 #include "sheet/sheet_tool.h"
 
 #include <csignal>
@@ -8,8 +9,10 @@
 // The command-line sheet tool: everything it does lives in the sheet library, which tests drive.
 int main(int argc, char** argv)
 {
+#ifdef SIGXFSZ // POSIX only
     // Past the file-size limit a write fails with EFBIG, which the save reports and undoes.
     std::signal(SIGXFSZ, SIG_IGN);
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
+#endif
+    const std::vector<std::string> arguments = tess::programArguments(argc, argv);
     return tess::sheet::runSheetTool(arguments, std::cout, std::cerr);
 }

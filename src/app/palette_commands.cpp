@@ -179,14 +179,13 @@ std::optional<Palette> entriesOf(Application& app, const PaletteSource& source, 
     case PaletteSource::Kind::Rom: {
         const RomBuffer& rom = app.document.rom;
         const std::int64_t end = source.offset + 2 * static_cast<std::int64_t>(source.count);
-        if (source.offset < 0 || source.count < 1 || end > rom.size() ||
-            source.firstEntry < 0 || source.firstEntry + source.count > fullPaletteSize) {
+        if (source.offset < 0 || source.count < 1 || end > rom.size() || source.firstEntry < 0 ||
+            source.firstEntry + source.count > fullPaletteSize) {
             note = "The palette's offset lies outside the file: default colours.";
             return std::nullopt;
         }
         const std::vector<Colour> colours = coloursFromCgram(std::span<const std::uint8_t>(
-            rom.data() + source.offset,
-            static_cast<std::size_t>(2 * source.count)));
+            rom.data() + source.offset, static_cast<std::size_t>(2 * source.count)));
         Palette entries = app.palettes.entries;
         if (entries.size() != fullPaletteSize) {
             entries.release();
@@ -276,8 +275,8 @@ std::optional<PaletteSource> sourceFromText(std::string_view text)
         return part;
     };
     const auto number = [](std::string_view digits, std::int64_t& value) {
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(),
-                                                  value);
+        const auto [end, error] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
         return error == std::errc() && end == digits.data() + digits.size() && !digits.empty();
     };
     PaletteSource source;
@@ -311,8 +310,8 @@ std::optional<PaletteSource> sourceFromText(std::string_view text)
 
 void refreshColours(Application& app)
 {
-    app.palette = coloursFor(app.palettes.entries, app.palettes.choice,
-                             currentFormat(app).colourCount);
+    app.palette =
+        coloursFor(app.palettes.entries, app.palettes.choice, currentFormat(app).colourCount);
 }
 
 void showNewColours(Application& app)
@@ -332,7 +331,8 @@ void loadPaletteCommand(Application& app)
         {"Palettes (*.pal;*.gpl;*.act;*.bin;*.cgr)", "*.pal;*.gpl;*.act;*.bin;*.cgr"},
         {"All Files (*.*)", "*.*"},
     };
-    request.flags = platform::FileDialogFlag::FileMustExist | platform::FileDialogFlag::HideReadOnly;
+    request.flags =
+        platform::FileDialogFlag::FileMustExist | platform::FileDialogFlag::HideReadOnly;
     request.maxPathLength = 4096;
     const std::optional<std::string> chosen = app.platform.openFileDialog(request);
     if (!chosen) {
@@ -391,16 +391,17 @@ void paletteFromFileCommand(Application& app)
     PaletteState& palettes = app.palettes;
     const int first = palettes.choice.row * paletteSize;
     if (first + count > fullPaletteSize) {
-        paletteError(app, "From row " + std::to_string(palettes.choice.row) + " on there is room for " +
-                              countText(static_cast<std::size_t>(fullPaletteSize - first)) +
-                              ".");
+        paletteError(app, "From row " + std::to_string(palettes.choice.row) +
+                              " on there is room for " +
+                              countText(static_cast<std::size_t>(fullPaletteSize - first)) + ".");
         return;
     }
     const std::int64_t available = (fileSize(app.document) - *offset) / 2;
     if (available < count) {
-        paletteError(app, "Only " + countText(static_cast<std::size_t>(std::max<std::int64_t>(
-                                        available, 0))) +
-                              " lie between the offset and the end of the file.");
+        paletteError(app,
+                     "Only " +
+                         countText(static_cast<std::size_t>(std::max<std::int64_t>(available, 0))) +
+                         " lie between the offset and the end of the file.");
         return;
     }
     PaletteSource source;
@@ -443,7 +444,7 @@ void savePaletteCommand(Application& app)
     }
     // The kind goes by the name's extension; any other name is written as a JASC palette.
     const std::string extension = lowerExtension(*chosen);
-    const PaletteKind kind = extension == ".gpl"                        ? PaletteKind::Gimp
+    const PaletteKind kind = extension == ".gpl"                          ? PaletteKind::Gimp
                              : extension == ".bin" || extension == ".cgr" ? PaletteKind::Cgram
                                                                           : PaletteKind::Jasc;
     const PaletteState& palettes = app.palettes;
@@ -454,8 +455,8 @@ void savePaletteCommand(Application& app)
         paletteError(app, "The palette file could not be written.");
         return;
     }
-    showStatusNote(app, std::string(paletteKindName(kind)) + " written, " +
-                            countText(colours.size()));
+    showStatusNote(app,
+                   std::string(paletteKindName(kind)) + " written, " + countText(colours.size()));
 }
 
 void rememberPalette(Application& app)
@@ -466,8 +467,8 @@ void rememberPalette(Application& app)
     PaletteState& palettes = app.palettes;
     const std::string file = fullPathOf(app.document.currentFileName.str());
     std::erase_if(palettes.remembered, [&](const RememberedPalette& r) { return r.file == file; });
-    if (palettes.source.kind != PaletteSource::Kind::Default ||
-        palettes.choice.row != 0 || palettes.choice.quarter != 0) {
+    if (palettes.source.kind != PaletteSource::Kind::Default || palettes.choice.row != 0 ||
+        palettes.choice.quarter != 0) {
         palettes.remembered.insert(palettes.remembered.begin(),
                                    RememberedPalette{file, palettes.source, palettes.choice});
     }

@@ -82,7 +82,8 @@ void pickEntry(Application& app, int entry, bool left)
     choice.row = entry / paletteSize;
     // Groups of 4 count for 2 and 4 colours only; a larger format starts its row at its start.
     choice.quarter = colours <= 4 ? entry % paletteSize / 4 : 0;
-    const bool moved = choice.row != palettes.choice.row || choice.quarter != palettes.choice.quarter;
+    const bool moved =
+        choice.row != palettes.choice.row || choice.quarter != palettes.choice.quarter;
     palettes.choice = choice;
     const int index = colours > paletteSize ? entry : entry - firstEntryOf(choice, colours);
     if (index >= 0 && index < colours) {

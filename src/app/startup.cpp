@@ -3,11 +3,11 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/preferences.h"
-#include "tiles/tile_format.h"
 #include "core/shortcut.h"
 #include "document/rom_file.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
+#include "tiles/tile_format.h"
 
 namespace tess {
 
@@ -60,8 +60,8 @@ void initProcessValues(Application& app)
     app.process.windowsDirectory = p.systemDirectory();
     app.palettes.entries.release();
     fillDefaultPalette(app.palettes.entries);
-    app.palette = coloursFor(app.palettes.entries, app.palettes.choice,
-                             defaultPixelFormat.colourCount);
+    app.palette =
+        coloursFor(app.palettes.entries, app.palettes.choice, defaultPixelFormat.colourCount);
     app.main.painting.leftIndex = 0;
     app.main.painting.rightIndex = 1;
     app.process.browserName.assign(defaultBrowserName.data());

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -60,7 +61,21 @@ class InputFile {
 // pipe is not a file that exists for this purpose.
 bool fileExists(std::string_view path);
 
-// The folder part of a path: "." when it has none, "/" for a file in the root.
+// The program's arguments (argv[1] on), in UTF-8 as every path inside the program is. On Windows
+// main's argv is in the ANSI code page, which cannot hold every file name: they are taken from
+// the UTF-16 command line instead.
+std::vector<std::string> programArguments(int argc, char** argv);
+
+// Opens a plain file as a C stream for reading (in binary), for readers that want one. Nothing,
+// with `error` set to the system's error number, when it cannot be opened, or with `error` 0 when
+// the path names something other than a plain file. Naming a FIFO does not hang.
+std::FILE* openFileStream(const std::string& path, int& error);
+
+// True when both paths name one file: the same path, or two names or links of the same file.
+bool isSameFile(const std::string& first, const std::string& second);
+
+// The folder part of a path: "." when it has none, "/" for a file in the root. On Windows a
+// backslash separates folders too, and a drive's root keeps its separator ("C:\").
 std::string folderOf(const std::string& path);
 
 // Creates every missing folder of `path` with `mode`. True when `path` is a folder afterwards.
@@ -71,12 +86,22 @@ bool makeDirectories(const std::string& path, mode_t mode);
 // not writable by anyone else. False when it cannot be made or must not be used.
 bool makePrivateFolder(const std::string& path);
 
-// The mode a plain create would give a new file under the process's umask.
+// The mode a plain create would give a new file under the process's umask (0666 on Windows,
+// where the bits mean nothing).
 mode_t defaultNewFileMode();
+
+// This user's folder for the program's own files, not made here: $XDG_DATA_HOME/tessarine
+// (~/.local/share/tessarine without it) on Linux, %LOCALAPPDATA%\Tessarine on Windows.
+std::string userDataFolder();
 
 // Replaces a file's contents so that it is never seen truncated or half written, and keeps the
 // file what it was: its owner, group, permission bits, hard links and extended attributes (ACLs
 // among them). A symbolic link is followed to the file it names, so the link stays a link.
+//
+// On Windows the new contents always go to a temporary file beside the target, which then takes
+// the target's place with ReplaceFileW (keeping its attributes, security and streams) or, for a
+// new file, MoveFileExW; a failed replace leaves the old file whole under its own name. A
+// read-only file is refused. Error numbers are the C library's (ENOSPC for a full disk).
 //
 // Where a fresh file can stand in for the old one with all of that, the bytes go to a temporary
 // file in the same folder that is renamed over the target in one step at commit. Where it cannot

@@ -226,9 +226,8 @@ DialogTemplate paletteFromFileDialog()
 const DialogTemplate* dialogTemplate(int id)
 {
     static const DialogTemplate templates[] = {
-        mainWindow(),       jumpDialog(), headerLengthDialog(),
-        offsetModeDialog(), aboutBox(),   layoutCanvas(),
-        paletteWindow(),    paletteFromFileDialog(),
+        mainWindow(), jumpDialog(),   headerLengthDialog(), offsetModeDialog(),
+        aboutBox(),   layoutCanvas(), paletteWindow(),      paletteFromFileDialog(),
     };
     for (const auto& t : templates) {
         if (t.id == id) {

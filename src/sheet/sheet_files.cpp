@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
-
 namespace tess::sheet {
 
 std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
@@ -37,10 +35,7 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::string& path,
 
 bool isSameFile(const std::string& first, const std::string& second)
 {
-    struct stat a {};
-    struct stat b {};
-    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
-           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return tess::isSameFile(first, second);
 }
 
 std::string writeFailureReason(int error)
@@ -48,8 +43,10 @@ std::string writeFailureReason(int error)
     switch (error) {
     case ENOSPC:
         return "the disk is full";
+#ifdef EDQUOT // not on Windows
     case EDQUOT:
         return "the disk quota is used up";
+#endif
     case EFBIG:
         return "the file would pass the file-size limit (ulimit -f)";
     case 0:

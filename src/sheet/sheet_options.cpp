@@ -163,8 +163,7 @@ std::string paletteKindList()
     std::string list;
     for (const PaletteKind kind : paletteKinds) {
         list += list.empty() ? "" : ", ";
-        list +=
-            std::string(paletteKindKey(kind)) + " (" + std::string(paletteKindName(kind)) + ")";
+        list += std::string(paletteKindKey(kind)) + " (" + std::string(paletteKindName(kind)) + ")";
     }
     return list;
 }

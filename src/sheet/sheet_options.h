@@ -34,7 +34,6 @@ struct SheetOptions {
     std::int32_t row = 0;                   // --row: the first entry is row * 16
 };
 
-
 // The options, or nothing with `error` naming what is wrong with the command line.
 std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arguments,
                                                 std::string& error);

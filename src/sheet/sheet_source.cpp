@@ -1,15 +1,11 @@
 #include "sheet/sheet_source.h"
 
+#include "core/file_system.h"
 #include "exchange/bmp_reader.h"
 #include "sheet/sheet_files.h"
 
-#include <cerrno>
 #include <cstring>
 #include <optional>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace tess::sheet {
 
@@ -38,20 +34,13 @@ std::optional<std::string> bmpRefusal(std::span<const std::uint8_t> header,
 
 Outcome SheetSource::open(const std::string& path, const SheetBounds& bounds)
 {
-    // Non-blocking, so that naming a FIFO cannot hang the tool; only plain files are read.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const std::string reason = fd < 0 ? std::strerror(errno) : "not a plain file";
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return {exitFailedIo, path + ": cannot read the file: " + reason};
-    }
-    file_.reset(::fdopen(fd, "rb"));
+    // Opening does not block, so that naming a FIFO cannot hang the tool; only plain files are
+    // read.
+    int openError = 0;
+    file_.reset(openFileStream(path, openError));
     if (!file_) {
-        ::close(fd);
-        return {exitFailedIo, path + ": cannot read the file"};
+        const std::string reason = openError != 0 ? std::strerror(openError) : "not a plain file";
+        return {exitFailedIo, path + ": cannot read the file: " + reason};
     }
     // Enough for a BMP's headers; a PNG goes on from its eight-byte signature.
     std::uint8_t start[bmpHeaderSize];

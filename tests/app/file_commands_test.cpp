@@ -2,8 +2,12 @@
 
 #include "app/header_dialog.h"
 
+#include <filesystem>
+
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tess::test {
 namespace {
@@ -96,7 +100,7 @@ TEST_F(FileCommandTest, RecentFilesReopenAndAVanishedOneIsDropped)
     app.document.currentFileName = path;
     ASSERT_EQ(app.preferences.recentFiles[0], gone);
     ASSERT_EQ(app.preferences.recentFiles[1], path);
-    ::unlink(gone.c_str());
+    std::filesystem::remove(gone);
 
     command(C::recentFileFirst); // slot 1: gone
     ASSERT_EQ(platform.messageBoxes.size(), 1u);
@@ -144,7 +148,7 @@ TEST_F(FileCommandTest, RevertReloadsWithoutAskingAndKeepsEditsWhenTheFileIsGone
     // The file vanished: the edits stay, still unsaved, and the user is told.
     edit();
     const auto edited = buffer();
-    ::unlink(path.c_str());
+    std::filesystem::remove(path);
     command(C::revert, 1);
     ASSERT_EQ(platform.messageBoxes.size(), 1u);
     EXPECT_EQ(platform.messageBoxes[0].caption, "Revert error:");

@@ -10,7 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tess::test {
 namespace {
@@ -19,11 +22,21 @@ namespace fs = std::filesystem;
 namespace C = resources::Command;
 namespace D = resources::DialogControl;
 
-void makeFile(const std::string& path, mode_t mode = 0644)
+#ifdef _WIN32
+constexpr const char* linuxHelpOnly =
+    "the help launch and the program search are the Linux desktop's (xdg-open, PATH, the "
+    "installed share/ folder); the Windows platform will have its own";
+#endif
+
+void makeFile(const std::string& path, unsigned mode = 0644)
 {
     fs::create_directories(fs::path(path).parent_path());
     writeBytes(path, {'#', '!', '/', 'b', 'i', 'n', '/', 's', 'h', '\n'});
-    ::chmod(path.c_str(), mode);
+#ifndef _WIN32
+    ::chmod(path.c_str(), static_cast<mode_t>(mode));
+#else
+    (void)mode; // Windows files have no permission bits
+#endif
 }
 
 // PATH for one test, given back afterwards.
@@ -35,17 +48,17 @@ class PathVariable {
             saved_ = old;
         }
         if (value) {
-            ::setenv("PATH", value->c_str(), 1);
+            setEnvironment("PATH", *value);
         } else {
-            ::unsetenv("PATH");
+            unsetEnvironment("PATH");
         }
     }
     ~PathVariable()
     {
         if (saved_) {
-            ::setenv("PATH", saved_->c_str(), 1);
+            setEnvironment("PATH", *saved_);
         } else {
-            ::unsetenv("PATH");
+            unsetEnvironment("PATH");
         }
     }
     PathVariable(const PathVariable&) = delete;
@@ -55,6 +68,7 @@ class PathVariable {
     std::optional<std::string> saved_;
 };
 
+#ifndef _WIN32
 TEST(ManualLocation, LooksBesideTheProgramThenInTheInstalledDataFolder)
 {
     TempDir root;
@@ -93,13 +107,23 @@ TEST(ManualLocation, LooksBesideTheProgramThenInTheInstalledDataFolder)
     }
 }
 
+#else
+TESS_SKIPPED_ON_WINDOWS(ManualLocation, LooksBesideTheProgramThenInTheInstalledDataFolder,
+                        linuxHelpOnly)
+#endif
+
 TEST(ManualLocation, AFolderOrAnUnreadableFileIsNoManual)
 {
     TempDir root;
     const std::string bin = root.path() + "/bin/";
     fs::create_directories(bin + "manual/index.html"); // a folder of that name
     makeFile(root.path() + "/share/tessarine/manual/index.html", 0000);
-    if (::geteuid() == 0) {
+#ifndef _WIN32
+    const bool readsEverything = ::geteuid() == 0;
+#else
+    const bool readsEverything = true; // no permission bits to make a file unreadable
+#endif
+    if (readsEverything) {
         // root reads every file: only the folder case can be seen.
         fs::remove(root.path() + "/share/tessarine/manual/index.html");
     }
@@ -114,6 +138,7 @@ TEST(ManualLocation, FileAddressesEscapeWhatAnAddressMayNotHold)
               "file:///home/a%20b/100%25%23%3Fx/%C3%A9.html");
 }
 
+#ifndef _WIN32
 TEST(ProgramSearch, FindsAnExecutableInThePathFoldersInOrder)
 {
     TempDir root;
@@ -159,6 +184,12 @@ TEST(ProgramSearch, ANameWithASlashStandsForItselfAndUnsetPathHasADefault)
     PathVariable guard(std::nullopt);
     EXPECT_EQ(findProgram("no-such-tool").searched, defaultProgramPath);
 }
+#else
+TESS_SKIPPED_ON_WINDOWS(ProgramSearch, FindsAnExecutableInThePathFoldersInOrder, linuxHelpOnly)
+TESS_SKIPPED_ON_WINDOWS(ProgramSearch, EmptyPathEntriesDoNotMeanTheCurrentFolder, linuxHelpOnly)
+TESS_SKIPPED_ON_WINDOWS(ProgramSearch, ANameWithASlashStandsForItselfAndUnsetPathHasADefault,
+                        linuxHelpOnly)
+#endif
 
 // The program started from a made-up installed tree: bin/ with the manual under share/, and a
 // folder that holds the desktop's opener.
@@ -181,6 +212,7 @@ class HelpTest : public AppTest {
     PathVariable path{toolPath};
 };
 
+#ifndef _WIN32
 TEST_F(HelpTest, F1StartsTheOpenerWithTheManualWithoutAShell)
 {
     installManual();
@@ -311,6 +343,15 @@ TEST_F(HelpTest, HomepageButtonOpensTheManualWithTheBrowserAndStaysOpen)
         }
     }
 }
+
+#else
+TESS_SKIPPED_ON_WINDOWS_F(HelpTest, F1StartsTheOpenerWithTheManualWithoutAShell, linuxHelpOnly)
+TESS_SKIPPED_ON_WINDOWS_F(HelpTest, HelpErrorsNameWhatIsMissingAndWhereItWasLookedFor,
+                          linuxHelpOnly)
+TESS_SKIPPED_ON_WINDOWS_F(HelpTest, AboutBoxShowsItsIconTextsAndTheManualAsHomepage, linuxHelpOnly)
+TESS_SKIPPED_ON_WINDOWS_F(HelpTest, HomepageButtonOpensTheManualWithTheBrowserAndStaysOpen,
+                          linuxHelpOnly)
+#endif
 
 } // namespace
 } // namespace tess::test

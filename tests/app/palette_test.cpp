@@ -31,7 +31,8 @@ std::vector<std::uint8_t> cgramDump()
 
 Colour cgramEntry(int i)
 {
-    return colourFromBgr555(static_cast<std::uint16_t>(i % 32 | (i / 32) << 5 | (31 - i % 32) << 10));
+    return colourFromBgr555(
+        static_cast<std::uint16_t>(i % 32 | (i / 32) << 5 | (31 - i % 32) << 10));
 }
 
 std::vector<std::uint8_t> textBytes(std::string_view text)
@@ -125,7 +126,11 @@ TEST_F(PaletteTest, EachKindLoadsIntoTheEntriesAndRecoloursTheViewButNotTheFile)
          textBytes("GIMP Palette\nName: x\n#\n1 2 3 first\n200 100 50 second\n"),
          {rgb(1, 2, 3), rgb(200, 100, 50)},
          "GIMP palette, 2 colours"},
-        {"CGRAM", "c.bin", cgramDump(), {cgramEntry(0), cgramEntry(1)}, "SNES CGRAM dump, 256 colours"},
+        {"CGRAM",
+         "c.bin",
+         cgramDump(),
+         {cgramEntry(0), cgramEntry(1)},
+         "SNES CGRAM dump, 256 colours"},
     };
     const std::vector<std::uint8_t> before = fileBytes();
     for (const Case& c : cases) {
@@ -424,8 +429,8 @@ TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesAreForgotten)
         ASSERT_TRUE(back.has_value()) << sourceText(s);
         EXPECT_EQ(sourceText(*back), sourceText(s));
     }
-    for (const char* bad : {"", "rom:1:2", "rom:-1:16:0", "rom:0:16:250", "file:xyz:/a",
-                            "file:gpl:", "net:1"}) {
+    for (const char* bad :
+         {"", "rom:1:2", "rom:-1:16:0", "rom:0:16:250", "file:xyz:/a", "file:gpl:", "net:1"}) {
         EXPECT_FALSE(sourceFromText(bad).has_value()) << bad;
     }
 }

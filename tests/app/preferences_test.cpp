@@ -51,9 +51,9 @@ TEST_F(PreferencesTest, FirstRunShowsTheNoticeOnceAndWritesTheDefaults)
 
     auto& key = storedKey();
     EXPECT_EQ(key["BrowserName"].text, "xdg-open");
-    for (const char* name : {"iWindowX", "iWindowY", "iWindowWidth", "iWindowHeight", "iOffsetMode",
-                             "LayoutX", "LayoutY", "PaletteX", "PaletteY", "iMRU_count",
-                             "iPaletteCount"}) {
+    for (const char* name :
+         {"iWindowX", "iWindowY", "iWindowWidth", "iWindowHeight", "iOffsetMode", "LayoutX",
+          "LayoutY", "PaletteX", "PaletteY", "iMRU_count", "iPaletteCount"}) {
         ASSERT_TRUE(key.count(name)) << name;
         EXPECT_TRUE(key[name].isNumber) << name;
         EXPECT_EQ(key[name].number, 0u) << name;

@@ -97,6 +97,7 @@ TEST_F(StartupTest, AnOrdinaryFileOpensWithoutAQuestion)
     EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
+#ifndef _WIN32
 TEST_F(StartupTest, AShortcutAsksWhichFileIsMeant)
 {
     const std::string target = writeRom("target.sfc", 1024, 0xAA);
@@ -134,6 +135,12 @@ TEST_F(StartupTest, AShortcutAsksWhichFileIsMeant)
         EXPECT_EQ(fileSize(a.document), c.size);
     }
 }
+
+#else
+TESS_SKIPPED_ON_WINDOWS_F(StartupTest, AShortcutAsksWhichFileIsMeant,
+                          ".desktop links hold file URLs of POSIX paths; Windows shortcuts are "
+                          ".lnk files")
+#endif
 
 TEST_F(StartupTest, ABrokenShortcutOpensAsAPlainFile)
 {

@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tess {
 namespace {
@@ -214,8 +217,8 @@ TEST(ShellLink, TargetComesFromTheLinkInfo)
 TEST(ShellLink, RelativePathIsTakenFromTheLinksFolderWhenItLeadsSomewhere)
 {
     test::TempDir dir;
-    ASSERT_EQ(::mkdir(dir.file("links").c_str(), 0700), 0);
-    ASSERT_EQ(::mkdir(dir.file("roms").c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("links")));
+    ASSERT_TRUE(std::filesystem::create_directory(dir.file("roms")));
     test::writeBytes(dir.file("roms/game.smc"), {1});
     const std::string folder = dir.file("links");
     const std::string found = folder + "/../roms/game.smc";
@@ -368,18 +371,21 @@ TEST(ResolveShortcutFile, ReadsEitherKindFromDiskAndNothingElse)
     test::writeBytes(lnk, concat({header(Flag::linkInfo), localLinkInfo("C:\\rom.smc", "")}));
     EXPECT_EQ(resolveShortcutFile(lnk), "C:\\rom.smc");
 
-    const std::string link = dir.file("symlink.desktop");
-    ASSERT_EQ(::symlink(desktop.c_str(), link.c_str()), 0);
-    const std::string fifo = dir.file("fifo");
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::string rom = dir.file("game.smc");
     test::writeBytes(rom, Bytes(4096, 0xEA));
     const std::string huge = dir.file("huge.desktop");
     Bytes big(text.begin(), text.end());
     big.resize((1u << 20) + 1, '\n');
     test::writeBytes(huge, big);
-    for (const std::string& path :
-         {link, fifo, rom, huge, dir.path(), dir.file("missing.lnk"), std::string()}) {
+    std::vector<std::string> notShortcuts = {rom, huge, dir.path(), dir.file("missing.lnk"), ""};
+#ifndef _WIN32 // symbolic links and FIFOs are POSIX's
+    const std::string link = dir.file("symlink.desktop");
+    ASSERT_EQ(::symlink(desktop.c_str(), link.c_str()), 0);
+    const std::string fifo = dir.file("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    notShortcuts.insert(notShortcuts.end(), {link, fifo});
+#endif
+    for (const std::string& path : notShortcuts) {
         EXPECT_EQ(resolveShortcutFile(path), std::nullopt) << path;
     }
 }

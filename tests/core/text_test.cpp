@@ -76,6 +76,12 @@ TEST(BString, LengthSourceCountConstructorStopsAtNul)
     EXPECT_EQ(BString(0, "abc", 3).length(), 0);
 }
 
+#ifdef _WIN32
+constexpr const char* lineNumber = "\\d+"; // GoogleTest's simple regular expressions
+#else
+constexpr const char* lineNumber = "[0-9]+";
+#endif
+
 TEST(BStringDeathTest, CharAtOutOfRangeReportsAndExitsWithOne)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -85,7 +91,8 @@ TEST(BStringDeathTest, CharAtOutOfRangeReportsAndExitsWithOne)
             s.charAt(3) = 'x';
         },
         ::testing::ExitedWithCode(1),
-        "^String index error index = 3 size = 3\nFile bstring\\.cpp line [0-9]+\n$");
+        "^String index error index = 3 size = 3\nFile bstring\\.cpp line " +
+            std::string(lineNumber) + "\n$");
     EXPECT_EXIT(
         {
             BString s("abc");

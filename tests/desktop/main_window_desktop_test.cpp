@@ -143,10 +143,9 @@ TEST_F(DesktopTest, ThePaletteWindowShowsEveryEntryAndAClickChoosesTheRow)
         EXPECT_EQ(pixel(client->grab().toImage(), entry37.x(), entry37.y()),
                   shown(app->palettes.entries[37]));
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, QPointF(entry37), client->mapToGlobal(QPointF(entry37)),
-                              Qt::RightButton,
-                              type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
-                              Qt::NoModifier);
+            QMouseEvent event(
+                type, QPointF(entry37), client->mapToGlobal(QPointF(entry37)), Qt::RightButton,
+                type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
             QCoreApplication::sendEvent(client, &event);
         }
         // 2 colours: entries 36 and 37 (group 1 of row 2) are the format's colours now.
@@ -154,8 +153,7 @@ TEST_F(DesktopTest, ThePaletteWindowShowsEveryEntryAndAClickChoosesTheRow)
         EXPECT_EQ(app->main.painting.rightIndex, 1);
         settle();
         const PixelCell& swatch = app->main.palettePanel->swatches()[0];
-        EXPECT_EQ(pixel(grab(), swatch.left + 2, swatch.top + 2),
-                  shown(app->palettes.entries[36]));
+        EXPECT_EQ(pixel(grab(), swatch.left + 2, swatch.top + 2), shown(app->palettes.entries[36]));
         pressOn(platform->windowWidget(palette), Qt::Key_Escape, Qt::NoModifier);
         EXPECT_FALSE(app->palettes.windowShown);
         press(Qt::Key_F4, Qt::AltModifier);

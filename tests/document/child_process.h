@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <functional>
 
+#ifndef _WIN32 // a child process with a limit of its own is POSIX's fork
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,3 +31,4 @@ inline int runInChild(const std::function<int()>& body)
 }
 
 } // namespace tess::test
+#endif

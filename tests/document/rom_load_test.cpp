@@ -6,14 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tess {
 namespace {
@@ -40,15 +43,14 @@ std::vector<std::uint8_t> contents(const Document& document)
     return {data, data + fileSize(document)};
 }
 
-bool makeSparseFile(const std::string& path, off_t size)
+// A file of `size` bytes that takes no room where the file system allows (a file grown by
+// setting its length).
+bool makeSparseFile(const std::string& path, std::int64_t size)
 {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    const bool ok = ::ftruncate(fd, size) == 0;
-    ::close(fd);
-    return ok;
+    test::writeBytes(path, {});
+    std::error_code ec;
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(size), ec);
+    return !ec;
 }
 
 // A document that already holds a file, so every failure can show that it lost nothing.
@@ -126,6 +128,7 @@ TEST_F(LoadTest, PathThatDoesNotExistLoadsNothingAndSaysNothing)
     expectOldDocumentIntact();
 }
 
+#ifndef _WIN32
 TEST_F(LoadTest, FileThatCannotBeOpenedReportsTheErrorNumber)
 {
     struct Case {
@@ -145,9 +148,21 @@ TEST_F(LoadTest, FileThatCannotBeOpenedReportsTheErrorNumber)
     expectOldDocumentIntact();
 }
 
+#else
+// Windows has no symbolic link loops to make; a name it refuses stands for them.
+TEST_F(LoadTest, FileThatCannotBeOpenedReportsTheErrorNumber)
+{
+    const std::string invalid = dir.file("a<b>.bin");
+    EXPECT_FALSE(loadFile(document, platform, invalid));
+    expectSingleError("Error code 0x16 occured while opening file " + invalid + "."); // EINVAL
+    EXPECT_TRUE(platform.cursors.empty());
+    expectOldDocumentIntact();
+}
+#endif
+
 TEST_F(LoadTest, FileOfTwoGibibytesOrMoreIsRefusedBeforeAnyAllocation)
 {
-    for (const off_t size : {off_t{1} << 31, (off_t{1} << 32) + 5}) {
+    for (const std::int64_t size : {std::int64_t{1} << 31, (std::int64_t{1} << 32) + 5}) {
         const std::string path = dir.file("huge.bin");
         if (!makeSparseFile(path, size)) {
             GTEST_SKIP() << "no sparse files here";
@@ -155,19 +170,19 @@ TEST_F(LoadTest, FileOfTwoGibibytesOrMoreIsRefusedBeforeAnyAllocation)
         platform.messageBoxes.clear();
         EXPECT_FALSE(loadFile(document, platform, path)) << size;
         expectSingleError("Not enough memory to load file.");
-        ::unlink(path.c_str());
+        std::filesystem::remove(path);
     }
     EXPECT_TRUE(platform.cursors.empty());
     expectOldDocumentIntact();
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
 // The address sanitizer's allocator ends the program instead of returning null, so this runs only
 // in the plain build.
 TEST_F(LoadTest, AllocationFailureIsReportedAndKeepsTheOldContents)
 {
     const std::string path = dir.file("big.bin");
-    ASSERT_TRUE(makeSparseFile(path, off_t{1} << 30));
+    ASSERT_TRUE(makeSparseFile(path, std::int64_t{1} << 30));
     const int code = test::runInChild([&] {
         std::ifstream status("/proc/self/status");
         std::string word;
@@ -196,13 +211,21 @@ TEST_F(LoadTest, AllocationFailureIsReportedAndKeepsTheOldContents)
     });
     EXPECT_EQ(code, 0);
 }
+#elif defined(_WIN32)
+TESS_SKIPPED_ON_WINDOWS_F(LoadTest, AllocationFailureIsReportedAndKeepsTheOldContents,
+                          "Windows has neither fork nor an address-space limit for a process")
 #endif
 
 TEST_F(LoadTest, SomethingOtherThanAPlainFileFailsAsAReadError)
 {
+#ifndef _WIN32
     const std::string fifo = dir.file("fifo");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::string& path : {dir.path(), fifo, std::string("/dev/null")}) {
+    const std::vector<std::string> paths = {dir.path(), fifo, "/dev/null"};
+#else
+    const std::vector<std::string> paths = {dir.path(), "NUL"};
+#endif
+    for (const std::string& path : paths) {
         platform.messageBoxes.clear();
         platform.cursors.clear();
         EXPECT_FALSE(loadFile(document, platform, path)) << path;
@@ -212,6 +235,7 @@ TEST_F(LoadTest, SomethingOtherThanAPlainFileFailsAsAReadError)
     expectOldDocumentIntact();
 }
 
+#ifndef _WIN32
 // Files whose length is not what reading them gives: kernel files report 0 (they "grow" while
 // read) or a whole page (they "shrink"). Loading either must not pass off a partial copy.
 TEST_F(LoadTest, FileThatChangesSizeWhileReadIsNotLoaded)
@@ -233,6 +257,11 @@ TEST_F(LoadTest, FileThatChangesSizeWhileReadIsNotLoaded)
         GTEST_SKIP() << "no file of a changing length on this machine";
     }
 }
+
+#else
+TESS_SKIPPED_ON_WINDOWS_F(LoadTest, FileThatChangesSizeWhileReadIsNotLoaded,
+                          "Windows has no kernel files whose length is not what they hold")
+#endif
 
 // A failed load used to leave an emptied buffer under the old name, which the next save then
 // wrote over the old file.

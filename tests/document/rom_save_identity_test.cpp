@@ -19,6 +19,9 @@
 #include <string>
 #include <vector>
 
+// Owners, groups, permission bits, hard links and extended attributes are POSIX's; on Windows
+// ReplaceFileW keeps a file's attributes and security, which the file system tests cover.
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -365,3 +368,7 @@ TEST_F(SaveIdentity, ExtendedAttributesAndAccessListsStay)
 
 } // namespace
 } // namespace tess
+#else
+TESS_SKIPPED_ON_WINDOWS(SaveIdentity, OwnerGroupModeLinksAndAttributesAreKept,
+                        "owners, permission bits, hard links and extended attributes are POSIX's")
+#endif

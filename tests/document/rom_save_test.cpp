@@ -14,9 +14,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tess {
 namespace {
@@ -55,12 +57,14 @@ std::vector<std::string> folderEntries(const std::string& folder)
     return names;
 }
 
+#ifndef _WIN32
 unsigned modeOf(const std::string& path)
 {
     struct stat st {};
     ::stat(path.c_str(), &st);
     return st.st_mode & 07777;
 }
+#endif
 
 // The two save commands, driven the same way: `path` is the target (the current name for
 // saveFile, the dialog's answer for saveFileAs).
@@ -176,6 +180,7 @@ TEST_F(SaveTest, CancelledSaveAsWritesNothing)
     EXPECT_TRUE(folderEntries(dir.path()).empty());
 }
 
+#ifndef _WIN32
 TEST_F(SaveTest, NewFileIsPrivateAndAnExistingFileKeepsItsPermissions)
 {
     setContents(document, {4, 5});
@@ -193,6 +198,11 @@ TEST_F(SaveTest, NewFileIsPrivateAndAnExistingFileKeepsItsPermissions)
         }
     }
 }
+
+#else
+TESS_SKIPPED_ON_WINDOWS_F(SaveTest, NewFileIsPrivateAndAnExistingFileKeepsItsPermissions,
+                          "Windows files have no permission bits")
+#endif
 
 TEST_F(SaveTest, TargetThatCannotBeCreatedIsReported)
 {
@@ -216,6 +226,7 @@ TEST_F(SaveTest, TargetThatCannotBeCreatedIsReported)
     EXPECT_TRUE(folderEntries(dir.path()).empty());
 }
 
+#ifndef _WIN32
 // A write that runs out of room (here: a file-size limit, which stops root too) must leave the
 // old file exactly as it was, be reported, and not count as saved.
 TEST_F(SaveTest, FailedWriteLeavesTheOldFileIntactAndIsReported)
@@ -294,6 +305,15 @@ TEST_F(SaveTest, SymbolicLinkStaysAndItsTargetIsWritten)
     EXPECT_TRUE(isSingleSaveError(script, "Save error:"));
 }
 
+#else
+TESS_SKIPPED_ON_WINDOWS_F(
+    SaveTest, FailedWriteLeavesTheOldFileIntactAndIsReported,
+    "Windows has no file-size limit for a process; the file system tests hold a file open instead")
+TESS_SKIPPED_ON_WINDOWS_F(SaveTest, SymbolicLinkStaysAndItsTargetIsWritten,
+                          "symbolic links are not made on Windows without privileges")
+#endif
+
+#ifndef _WIN32
 // Replacing a file by renaming over it would ignore its read-only bits; a file the user may not
 // write is refused as it would be when opened for writing. Root may write anything, so the check
 // runs as an ordinary user.
@@ -329,6 +349,29 @@ TEST_F(SaveTest, ReadOnlyFileIsRefusedNotReplaced)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(after, (std::vector<std::uint8_t>{1, 2, 3}));
 }
+#else
+// A file with the read-only attribute is refused, as Windows itself refuses to open it for
+// writing, rather than replaced by a new file.
+TEST_F(SaveTest, ReadOnlyFileIsRefusedNotReplaced)
+{
+    const std::string path = dir.file("locked.bin");
+    test::writeBytes(path, {1, 2, 3});
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    setContents(document, {7, 7, 7, 7});
+    for (const Operation& op : operations()) {
+        ScriptedPlatform script;
+        const SaveResult saved = op.run(document, script, path);
+        EXPECT_FALSE(saved.written) << op.name;
+        EXPECT_TRUE(isSingleSaveError(script, op.caption)) << op.name;
+    }
+    EXPECT_EQ(test::readBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"locked.bin"});
+}
+#endif
 
 } // namespace
 } // namespace tess

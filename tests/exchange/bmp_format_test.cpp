@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace tess {
 namespace {
@@ -115,11 +117,12 @@ TEST(BmpWrite, AFileThatCannotBeCreatedIsReportedAndLeavesNothing)
     TempDir dir;
     EXPECT_FALSE(writeBmp(gradient(8, 8), dir.file("missing/a.bmp")));
     EXPECT_FALSE(test::pathExists(dir.file("missing")));
-    ::mkdir(dir.file("folder").c_str(), 0700);
+    std::filesystem::create_directory(dir.file("folder"));
     EXPECT_FALSE(writeBmp(gradient(8, 8), dir.file("folder")));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder")));
 }
 
+#ifndef _WIN32
 // A write that fails half-way (here: the file size limit stops it after 100 bytes) must report
 // failure and leave neither a cut-off file nor a stray temporary file; an older file survives.
 TEST(BmpWrite, AWriteThatFailsHalfWayLeavesNoPartialFile)
@@ -143,6 +146,10 @@ TEST(BmpWrite, AWriteThatFailsHalfWayLeavesNoPartialFile)
                                        std::filesystem::directory_iterator());
     EXPECT_EQ(entries, 1);
 }
+#else
+TESS_SKIPPED_ON_WINDOWS(BmpWrite, AWriteThatFailsHalfWayLeavesNoPartialFile,
+                        "Windows has no file-size limit for a process")
+#endif
 
 TEST(BmpRead, PixelsAreAddressedFromTheBottomLeft)
 {
@@ -332,9 +339,12 @@ TEST(BmpRead, TheDumpCreatesTheDataFolderAndReplacesAnOlderLog)
     const std::string second = test::readText(log);
     EXPECT_EQ(second.size(), first.size() - 1);
     EXPECT_NE(second.find("Bits per pixel: 1\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("data/tessarine")));
+#ifndef _WIN32 // Windows folders have no permission bits
     struct stat st {};
     ASSERT_EQ(::stat(dir.file("data/tessarine").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
+#endif
 }
 
 TEST(BmpRead, TheTagIsNotChecked)

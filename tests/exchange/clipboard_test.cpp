@@ -14,8 +14,10 @@
 #include <string_view>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace tess {
 namespace {
@@ -296,11 +298,14 @@ TEST_F(Clipboard, TheScratchFolderIsCreatedForThisUserOnly)
     ASSERT_FALSE(test::pathExists(platform.systemDir));
     ASSERT_TRUE(copyToClipboard(context, picture, 16));
     for (const std::string& folder : {platform.systemDir, platform.systemDir + "/temp"}) {
+        EXPECT_TRUE(std::filesystem::is_directory(folder)) << folder;
+#ifndef _WIN32 // on Windows the folder is private by the security it inherits from the profile
         struct stat st {};
         ASSERT_EQ(::lstat(folder.c_str(), &st), 0) << folder;
         EXPECT_TRUE(S_ISDIR(st.st_mode)) << folder;
         EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
         EXPECT_EQ(st.st_uid, ::geteuid()) << folder;
+#endif
     }
 }
 
@@ -309,19 +314,25 @@ TEST_F(Clipboard, TheScratchFolderIsCreatedForThisUserOnly)
 TEST_F(Clipboard, AScratchFolderThatIsNotPrivateIsRefused)
 {
     enum class Kind { Link, File, OpenToOthers, OtherOwner };
-    for (const Kind kind : {Kind::Link, Kind::File, Kind::OpenToOthers, Kind::OtherOwner}) {
+#ifndef _WIN32
+    const Kind kinds[] = {Kind::Link, Kind::File, Kind::OpenToOthers, Kind::OtherOwner};
+#else // links, permission bits and owners are POSIX's
+    const Kind kinds[] = {Kind::File};
+#endif
+    for (const Kind kind : kinds) {
         SCOPED_TRACE(static_cast<int>(kind));
         test::TempDir data;
         platform.systemDir = data.path();
         const std::string temp = data.file("temp");
         const std::string elsewhere = data.file("elsewhere");
-        ::mkdir(elsewhere.c_str(), 0700);
+        std::filesystem::create_directory(elsewhere);
         switch (kind) {
-        case Kind::Link:
-            ASSERT_EQ(::symlink(elsewhere.c_str(), temp.c_str()), 0);
-            break;
         case Kind::File:
             test::writeBytes(temp, {1});
+            break;
+#ifndef _WIN32
+        case Kind::Link:
+            ASSERT_EQ(::symlink(elsewhere.c_str(), temp.c_str()), 0);
             break;
         case Kind::OpenToOthers:
             ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
@@ -334,6 +345,10 @@ TEST_F(Clipboard, AScratchFolderThatIsNotPrivateIsRefused)
             ASSERT_EQ(::mkdir(temp.c_str(), 0700), 0);
             ASSERT_EQ(::chown(temp.c_str(), 65534, 65534), 0);
             break;
+#else
+        default:
+            break;
+#endif
         }
         platform.messageBoxes.clear();
         platform.clipboard.reset();

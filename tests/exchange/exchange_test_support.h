@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace tess::test {
 
@@ -74,6 +76,7 @@ inline std::vector<std::uint8_t> bmpBytes(std::int32_t width, std::int32_t heigh
     return out;
 }
 
+#ifndef _WIN32
 // While it lives, no file can grow past `bytes`: a write beyond fails half-way, as on a full disk.
 class FileSizeLimit {
   public:
@@ -97,6 +100,7 @@ class FileSizeLimit {
     rlimit saved_{};
     void (*previousHandler_)(int) = nullptr;
 };
+#endif
 
 // A context over a scripted platform. Each fixture has its own data folder (not yet created) so
 // scratch files never meet across tests.

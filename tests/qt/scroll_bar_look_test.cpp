@@ -51,26 +51,26 @@ TEST_F(QtTest, TheScrollBarPutTogetherIsTheStylesOwnPixelForPixel)
     DesktopStyle banded(QStyleFactory::create(base));
     // One style for all: its kept pictures of one size and slider must never show at another.
     for (const int height : {40, 64, 65, 363, 800}) {
-      for (const int value : {23, 24, 0, 40, 23}) {
-        SCOPED_TRACE(std::to_string(height) + " at " + std::to_string(value));
-        QScrollBar bar(Qt::Vertical);
-        bar.resize(17, height);
-        bar.setRange(0, 40);
-        bar.setValue(value);
-        // Drawn over a background of its own, so a band blended twice would show.
-        const QImage a = drawn(banded, bar);
-        const QImage b = drawn(*whole, bar);
-        int differing = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                if (a.pixel(x, y) != b.pixel(x, y) && differing++ < 5) {
-                    ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " " << a.pixel(x, y)
-                                  << " instead of " << b.pixel(x, y);
+        for (const int value : {23, 24, 0, 40, 23}) {
+            SCOPED_TRACE(std::to_string(height) + " at " + std::to_string(value));
+            QScrollBar bar(Qt::Vertical);
+            bar.resize(17, height);
+            bar.setRange(0, 40);
+            bar.setValue(value);
+            // Drawn over a background of its own, so a band blended twice would show.
+            const QImage a = drawn(banded, bar);
+            const QImage b = drawn(*whole, bar);
+            int differing = 0;
+            for (int y = 0; y < a.height(); ++y) {
+                for (int x = 0; x < a.width(); ++x) {
+                    if (a.pixel(x, y) != b.pixel(x, y) && differing++ < 5) {
+                        ADD_FAILURE() << "pixel " << x << "," << y << std::hex << " "
+                                      << a.pixel(x, y) << " instead of " << b.pixel(x, y);
+                    }
                 }
             }
+            EXPECT_EQ(differing, 0);
         }
-        EXPECT_EQ(differing, 0);
-      }
     }
 }
 

@@ -8,9 +8,9 @@
 
 #include <QAbstractButton>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
-#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>

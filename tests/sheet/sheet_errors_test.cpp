@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tess {
 namespace {
@@ -311,31 +314,37 @@ TEST_F(SheetErrors, SheetThatIsTheRomIsRefused)
 {
     const std::string game = dir.file("game.bmp");
     writeBytes(game, original);
-    std::filesystem::create_symlink("game.bmp", dir.file("link.png"));
     std::filesystem::create_hard_link(game, dir.file("hard.bmp"));
     struct Case {
         const char* command;
         std::string sheet;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"rip", game},
-        {"rip", dir.file("link.png")},
         {"rip", dir.file("hard.bmp")},
         {"rip", dir.path() + "/./game.bmp"},
-        {"insert", dir.file("link.png")},
+        {"insert", dir.file("hard.bmp")},
     };
+#ifndef _WIN32 // symbolic links need privileges on Windows
+    std::filesystem::create_symlink("game.bmp", dir.file("link.png"));
+    cases.push_back({"rip", dir.file("link.png")});
+    cases.push_back({"insert", dir.file("link.png")});
+#endif
     for (const Case& c : cases) {
         const auto run = runTool({c.command, game, c.sheet, "--offset", "0", "--bpp", "4"});
         EXPECT_EQ(run.status, 2) << c.command << " " << c.sheet << ": " << run.err;
         EXPECT_NE(run.err.find("same file"), std::string::npos) << c.sheet << ": " << run.err;
         EXPECT_EQ(readBytes(game), original) << c.sheet;
+#ifndef _WIN32
         EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.png")));
+#endif
     }
     // A sheet beside the ROM is still written.
     EXPECT_EQ(runTool({"rip", game, dir.file("other.bmp"), "--offset", "0", "--bpp", "4"}).status,
               0);
 }
 
+#ifndef _WIN32
 // A save that fails (the file-size limit or a full disk stops the write) names the reason, exits
 // 1 and leaves the old ROM whole with no temporary file or copy beside it: written through a
 // fresh file, or in place when the ROM has a second hard link.
@@ -397,8 +406,12 @@ TEST_F(SheetErrors, FailedSaveNamesTheReasonAndLeavesTheRomWhole)
         EXPECT_EQ(readBytes(rom), blank);
     }
 }
+#else
+TESS_SKIPPED_ON_WINDOWS_F(SheetErrors, FailedSaveNamesTheReasonAndLeavesTheRomWhole,
+                          "Windows has no file-size limit and no tmpfs to fill")
+#endif
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
 // The address sanitizer's allocator ends the program instead of failing an allocation, so this
 // runs only in the plain build. A sheet the file's tiles allow may still need more memory than
 // there is (an interlaced PNG is read whole): that is a message and status 1, not an abort.
@@ -436,6 +449,9 @@ TEST(SheetMemory, AllocationFailureIsAMessageAndTheRomStays)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(readBytes(rom), std::vector<std::uint8_t>(std::size_t{8} << 20, 0));
 }
+#elif defined(_WIN32)
+TESS_SKIPPED_ON_WINDOWS(SheetMemory, AllocationFailureIsAMessageAndTheRomStays,
+                        "Windows has neither fork nor an address-space limit for a process")
 #endif
 
 // --dry-run tells how many tiles and bytes would change and writes nothing; the insert itself
@@ -448,17 +464,21 @@ TEST_F(SheetErrors, DryRunCountsTheChangesAndWritesNothing)
     edited[32 * 3 + 8] ^= 0x10; // tile 3, another byte
     edited[256] ^= 0xFF;        // a trailing byte, outside every tile
     writeBytes(rom, edited);
+#ifndef _WIN32 // the file's identity, to show it was not replaced
     struct stat before {};
     ASSERT_EQ(::stat(rom.c_str(), &before), 0);
+#endif
 
     const auto dry =
         runTool({"insert", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4", "--dry-run"});
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(dry.out, "would change 2 of 8 tiles, 3 of 256 bytes, from offset 0\n");
     EXPECT_EQ(readBytes(rom), edited);
+#ifndef _WIN32
     struct stat after {};
     ASSERT_EQ(::stat(rom.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+#endif
 
     const auto run = runTool({"insert", rom, dir.file("good.png"), "--offset", "0", "--bpp", "4"});
     EXPECT_EQ(run.status, 0) << run.err;
@@ -467,11 +487,15 @@ TEST_F(SheetErrors, DryRunCountsTheChangesAndWritesNothing)
     EXPECT_EQ(readBytes(rom), expected);
 
     // Inserting what the file already holds leaves the file itself alone.
+#ifndef _WIN32
     ASSERT_EQ(::stat(rom.c_str(), &before), 0);
+#endif
     EXPECT_EQ(runTool({"insert", rom, dir.file("good.bmp"), "--offset", "0", "--bpp", "4"}).status,
               0);
+#ifndef _WIN32
     ASSERT_EQ(::stat(rom.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
+#endif
     EXPECT_EQ(readBytes(rom), expected);
 }
 

@@ -407,7 +407,11 @@ TEST(SheetPalette, BadPaletteFilesAreRefused)
     // A rip does not write its sheet over the palette file it reads, by any name.
     const auto palette = textFile("JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n");
     writeBytes(dir.file("p.png"), palette);
+#ifndef _WIN32
     std::filesystem::create_symlink(dir.file("p.png"), dir.file("link.png"));
+#else // symbolic links need privileges on Windows; a second hard link is another name too
+    std::filesystem::create_hard_link(dir.file("p.png"), dir.file("link.png"));
+#endif
     const auto run = runTool({"rip", rom, dir.file("link.png"), "--offset", "0", "--bpp", "1",
                               "--palette", dir.file("p.png")});
     EXPECT_EQ(run.status, sheet::exitBadInput);

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include <sched.h>
+#ifndef _WIN32
 #include <sys/mount.h>
 #include <unistd.h>
+#endif
 
 namespace tess::test {
 
@@ -170,6 +172,7 @@ inline std::vector<std::uint8_t> craftedPng(std::uint32_t width, std::uint32_t h
     return out;
 }
 
+#ifndef _WIN32
 // Mounts a tmpfs of `bytes` over `folder`, seen by this process alone: for a child process that
 // needs a full disk. Root gets a mount namespace of its own; another user first a user namespace
 // in which it is root. False where the system allows neither.
@@ -189,6 +192,7 @@ inline bool mountSmallTmpfs(const std::string& folder, std::size_t bytes)
     return ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
            ::mount("tmpfs", folder.c_str(), "tmpfs", 0, size.c_str()) == 0;
 }
+#endif
 
 // A picture as the tool reads it; the test fails when it cannot be read.
 inline sheet::SheetImage readSheet(const std::string& path)

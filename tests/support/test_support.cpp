@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <random>
 
 namespace tess::test {
 
@@ -17,6 +17,41 @@ std::string& homeStorage()
     static std::string home;
     return home;
 }
+
+// A new folder "PREFIX" plus six random letters under `base`; empty when none can be made.
+std::string makeUniqueFolder(const std::string& base, const std::string& prefix)
+{
+    std::random_device seed;
+    std::mt19937 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string path = base + "/" + prefix;
+        for (int i = 0; i < 6; ++i) {
+            path += "abcdefghijklmnopqrstuvwxyz"[random() % 26];
+        }
+        std::error_code ec;
+        if (std::filesystem::create_directory(path, ec)) {
+            return path;
+        }
+        if (ec) {
+            return {};
+        }
+    }
+    return {};
+}
+
+std::string systemTemporaryFolder()
+{
+#ifdef _WIN32
+    std::error_code ec;
+    std::string folder = std::filesystem::temp_directory_path(ec).generic_string();
+    while (folder.size() > 3 && folder.back() == '/') {
+        folder.pop_back();
+    }
+    return ec ? std::string("C:/windows/temp") : folder;
+#else
+    return "/tmp";
+#endif
+}
 } // namespace
 
 const std::string& testHome()
@@ -24,13 +59,30 @@ const std::string& testHome()
     return homeStorage();
 }
 
+void setEnvironment(const std::string& name, const std::string& value)
+{
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), value.c_str());
+#else
+    ::setenv(name.c_str(), value.c_str(), 1);
+#endif
+}
+
+void unsetEnvironment(const std::string& name)
+{
+#ifdef _WIN32
+    ::_putenv_s(name.c_str(), ""); // an empty value removes the variable
+#else
+    ::unsetenv(name.c_str());
+#endif
+}
+
 TempDir::TempDir()
 {
-    std::string pattern = (testHome().empty() ? std::string("/tmp") : testHome()) + "/dir.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
+    path_ = makeUniqueFolder(testHome().empty() ? systemTemporaryFolder() : testHome(), "dir.");
+    if (path_.empty()) {
         ADD_FAILURE() << "cannot create a temporary folder";
     }
-    path_ = pattern;
 }
 
 TempDir::~TempDir()
@@ -60,31 +112,38 @@ std::string readText(const std::string& path)
 
 bool pathExists(const std::string& path)
 {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
 }
 
 } // namespace tess::test
 
 // Every test program starts here: no test may touch the real home folder, so HOME and the XDG
-// folders point at a temporary folder that is removed when the run ends.
+// folders (and on Windows the profile's local application data) point at a temporary folder
+// that is removed when the run ends.
 int main(int argc, char** argv)
 {
-    char pattern[] = "/tmp/tessarine-test.XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        std::perror("mkdtemp");
+    const std::string home =
+        tess::test::makeUniqueFolder(tess::test::systemTemporaryFolder(), "tessarine-test.");
+    if (home.empty()) {
+        std::perror("cannot create the test run's temporary folder");
         return 2;
     }
-    const std::string home = pattern;
     tess::test::homeStorage() = home;
-    for (const char* sub : {"config", "data", "cache", "runtime"}) {
-        ::mkdir((home + "/" + sub).c_str(), 0700);
+    for (const char* sub : {"config", "data", "cache", "runtime", "local"}) {
+        std::error_code ec;
+        std::filesystem::create_directory(home + "/" + sub, ec);
+        std::filesystem::permissions(home + "/" + sub, std::filesystem::perms::owner_all, ec);
     }
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/data").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/cache").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", (home + "/runtime").c_str(), 1);
+    using tess::test::setEnvironment;
+    setEnvironment("HOME", home);
+    setEnvironment("XDG_CONFIG_HOME", home + "/config");
+    setEnvironment("XDG_DATA_HOME", home + "/data");
+    setEnvironment("XDG_CACHE_HOME", home + "/cache");
+    setEnvironment("XDG_RUNTIME_DIR", home + "/runtime");
+#ifdef _WIN32
+    setEnvironment("LOCALAPPDATA", home + "/local");
+#endif
 
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();

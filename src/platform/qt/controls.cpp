@@ -18,8 +18,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 
 namespace tess::platform::desktop {
 
@@ -77,8 +77,8 @@ void drawFlatPanel(const QStyleOptionButton& option, QPainter& painter)
 DesktopStyle::DesktopStyle(QStyle* base) : QProxyStyle(base) {}
 
 const QImage& DesktopStyle::scrollBarPart(const QStyleOptionSlider& option,
-                                         QStyle::SubControls parts, const QRect& rect,
-                                         ScrollBarPicture& cache, const QWidget* widget) const
+                                          QStyle::SubControls parts, const QRect& rect,
+                                          ScrollBarPicture& cache, const QWidget* widget) const
 {
     // Everything the part's look depends on; the slider's position only matters for the arrows
     // Qt may show as unusable at either end.
@@ -415,7 +415,8 @@ void fitTextWidth(QWidget* control)
     if (const QVariant font = control->property(fontKey); font.isValid()) {
         control->setFont(font.value<QFont>());
     }
-    if (const std::optional<int> bound = textWidthBound(control); bound && *bound <= templateWidth) {
+    if (const std::optional<int> bound = textWidthBound(control);
+        bound && *bound <= templateWidth) {
         control->resize(templateWidth, own.height());
         return;
     }

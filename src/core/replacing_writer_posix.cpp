@@ -386,12 +386,4 @@ bool ReplacingWriter::commit()
     return true;
 }
 
-bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                 const ReplacingWriter::Options& options)
-{
-    ReplacingWriter writer;
-    return writer.open(path, options) && writer.write(bytes.data(), bytes.size()) &&
-           writer.commit();
-}
-
 } // namespace tess

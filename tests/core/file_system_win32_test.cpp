@@ -1,0 +1,114 @@
+// The Windows side of the file seam where it differs from POSIX: how a replace that Windows
+// refuses leaves the old file, and which files are refused before anything is written.
+
+#include "core/file_system.h"
+
+#include "support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <io.h>
+#include <share.h>
+#include <sys/stat.h>
+
+namespace tess {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Another program that has the file open and lets others read and write it but not delete or
+// rename it (what the C library's sharing modes give): the new contents cannot take its place.
+class HeldOpen {
+  public:
+    explicit HeldOpen(const std::string& path)
+    {
+        ::_sopen_s(&fd_, path.c_str(), _O_RDONLY | _O_BINARY, _SH_DENYNO, _S_IREAD);
+    }
+    ~HeldOpen()
+    {
+        if (fd_ >= 0) {
+            ::_close(fd_);
+        }
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+    bool isOpen() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
+
+TEST(ReplacingWriterWindows, AReplaceWindowsRefusesLeavesTheOldFileWholeAndNothingBeside)
+{
+    test::TempDir dir;
+    const std::string file = dir.file("rom.sfc");
+    const Bytes oldBytes(4096, 0x5A);
+    test::writeBytes(file, oldBytes);
+    const Bytes newBytes(8192, 0x11);
+    for (const bool durable : {true, false}) {
+        HeldOpen holder(file);
+        ASSERT_TRUE(holder.isOpen());
+        ReplacingWriter writer;
+        ASSERT_TRUE(writer.open(file, {0600, durable, {}})) << durable;
+        ASSERT_TRUE(writer.write(newBytes.data(), newBytes.size())) << durable;
+        EXPECT_FALSE(writer.commit()) << durable;
+        EXPECT_NE(writer.error(), 0) << durable;
+        EXPECT_EQ(InputFile(file).readAll(1 << 20), oldBytes) << durable;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"rom.sfc"}) << durable;
+    }
+    // Let go, the same save goes through.
+    ASSERT_TRUE(replaceFile(file, newBytes, {}));
+    EXPECT_EQ(InputFile(file).readAll(1 << 20), newBytes);
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"rom.sfc"});
+}
+
+TEST(ReplacingWriterWindows, AReadOnlyFileIsRefusedAtOpen)
+{
+    test::TempDir dir;
+    const std::string file = dir.file("locked.bin");
+    test::writeBytes(file, {1, 2, 3});
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    ReplacingWriter writer;
+    EXPECT_FALSE(writer.open(file));
+    EXPECT_EQ(writer.error(), EACCES);
+    EXPECT_EQ(test::readBytes(file), (Bytes{1, 2, 3}));
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"locked.bin"});
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+}
+
+// Forward and back slashes name the same file; two files are two.
+TEST(FileSystemWindows, EitherSeparatorNamesTheSameFile)
+{
+    test::TempDir dir;
+    test::writeBytes(dir.file("a.bin"), {1});
+    test::writeBytes(dir.file("b.bin"), {1});
+    std::string backslashed = dir.file("a.bin");
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    EXPECT_TRUE(isSameFile(dir.file("a.bin"), backslashed));
+    EXPECT_TRUE(fileExists(backslashed));
+    EXPECT_FALSE(isSameFile(dir.file("a.bin"), dir.file("b.bin")));
+    EXPECT_TRUE(makeDirectories(dir.path() + "\\x\\y/z", 0700));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("x/y/z")));
+}
+
+} // namespace
+} // namespace tess
