@@ -526,13 +526,16 @@ TEST(TilePng, ExportWritesTheFileWholeOrNotAtAll)
     EXPECT_EQ(importPng(dir.file("tile.png"), 8, 8, 16, palette).picture, picture);
     EXPECT_FALSE(exportPng(picture, palette, 16, dir.file("missing/tile.png")));
     EXPECT_FALSE(test::pathExists(dir.file("missing/tile.png")));
-    // A full disk half-way: the old file stays as it was.
+#ifndef _WIN32
+    // A full disk half-way (a file size limit, which only POSIX has): the old file stays as it
+    // was.
     const auto before = test::readBytes(dir.file("tile.png"));
     {
         test::FileSizeLimit limit(40);
         EXPECT_FALSE(exportPng(Picture(8, 8, 3), palette, 16, dir.file("tile.png")));
     }
     EXPECT_EQ(test::readBytes(dir.file("tile.png")), before);
+#endif
 }
 
 TEST(TilePng, TheExtensionAndTheSignatureTellAPng)
