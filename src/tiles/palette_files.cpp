@@ -369,9 +369,11 @@ PaletteRead readCgram(std::span<const std::uint8_t> bytes)
     return {coloursFromCgram(bytes), {}};
 }
 
-void appendText(std::vector<std::uint8_t>& out, std::string_view text)
+// The bytes of a text file. Built as text first: GCC 12 at -O3 warns falsely of an overflow when
+// text is inserted piece by piece into an empty byte vector.
+std::vector<std::uint8_t> bytesOf(std::string_view text)
 {
-    out.insert(out.end(), text.begin(), text.end());
+    return {text.begin(), text.end()};
 }
 
 std::string channelsText(Colour colour, bool aligned)
@@ -489,19 +491,20 @@ std::vector<std::uint8_t> writePalette(std::span<const Colour> colours, PaletteK
 {
     colours = colours.first(std::min<std::size_t>(colours.size(), maxPaletteFileColours));
     std::vector<std::uint8_t> out;
+    std::string text;
     switch (kind) {
     case PaletteKind::Jasc:
-        appendText(out, "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n");
+        text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
         for (const Colour colour : colours) {
-            appendText(out, channelsText(colour, false) + "\r\n");
+            text += channelsText(colour, false) + "\r\n";
         }
-        break;
+        return bytesOf(text);
     case PaletteKind::Gimp:
-        appendText(out, "GIMP Palette\nName: Tessarine\nColumns: 16\n#\n");
+        text = "GIMP Palette\nName: Tessarine\nColumns: 16\n#\n";
         for (std::size_t i = 0; i < colours.size(); ++i) {
-            appendText(out, channelsText(colours[i], true) + "\tIndex " + std::to_string(i) + "\n");
+            text += channelsText(colours[i], true) + "\tIndex " + std::to_string(i) + "\n";
         }
-        break;
+        return bytesOf(text);
     case PaletteKind::Cgram:
         for (const Colour colour : colours) {
             const std::uint16_t word = bgr555Of(colour);
