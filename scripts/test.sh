@@ -8,22 +8,25 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 
 export QT_QPA_PLATFORM=offscreen
+# Each part says when it starts, in seconds since the start, to show where the time goes.
+started=$SECONDS
+part() { echo "== $1 ($((SECONDS - started)) s) =="; }
 
-echo "== layering and formatting =="
+part "layering and formatting"
 bash scripts/check_layering.sh
 bash scripts/check_format.sh
 
-echo "== build (warnings as errors) =="
+part "build (warnings as errors)"
 cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON >/dev/null
 cmake --build build/ci -j2
-echo "== tests =="
+part "tests"
 ctest --test-dir build/ci --output-on-failure -j2
 
-echo "== build (address and undefined-behaviour sanitizers) =="
+part "build (address and undefined-behaviour sanitizers)"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSARINE_WERROR=ON -DTESSARINE_SANITIZE=ON \
       -DTESSARINE_BENCH=OFF >/dev/null
 cmake --build build/asan -j2
-echo "== tests under sanitizers =="
+part "tests under sanitizers"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build/asan --output-on-failure -j2
 
@@ -31,10 +34,11 @@ if [ -f fuzz/CMakeLists.txt ]; then
   bash scripts/fuzz.sh "${FUZZ_SECONDS:-60}"
 fi
 
-echo "== install, package and screenshot checks =="
+part "install, package and screenshot checks"
 bash scripts/check_install.sh build/ci
 bash scripts/screenshot.sh --check build/ci/tessarine
 bash scripts/check_window_place.sh build/ci/tessarine
 
-echo "== Windows: cross-compiled tests under Wine =="
+part "Windows: cross-compiled tests under Wine"
 bash scripts/test-windows.sh build/win32
+part "all passed"

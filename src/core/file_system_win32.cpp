@@ -31,7 +31,33 @@ std::wstring widePath(std::string_view utf8)
     }
     std::wstring out(static_cast<std::size_t>(wide), L'\0');
     ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), length, out.data(), wide);
-    return out;
+    return longPathForm(std::move(out));
+}
+
+std::wstring longPathForm(std::wstring path)
+{
+    // Below this length every call takes the path as it is (248 is what CreateDirectoryW allows:
+    // room for an 8.3 name after it). Longer ones are given whole, in the \\?\ form, which
+    // Windows passes on without its old length limit; that form takes no relative parts and no
+    // forward slashes, so the full path is made first.
+    constexpr std::size_t plainLimit = 248;
+    if (path.size() < plainLimit || path.rfind(LR"(\\?\)", 0) == 0) {
+        return path;
+    }
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return path;
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD written = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (written == 0 || written >= needed) {
+        return path;
+    }
+    full.resize(written);
+    if (full.rfind(LR"(\\)", 0) == 0) {
+        return LR"(\\?\UNC\)" + full.substr(2); // a server's share
+    }
+    return LR"(\\?\)" + full;
 }
 
 std::string narrowText(std::wstring_view utf16)

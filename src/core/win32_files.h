@@ -9,9 +9,13 @@
 
 namespace tess::win32 {
 
-// The UTF-16 form of a UTF-8 path, with forward slashes as they are (Win32 takes both); empty
-// when the text is not valid UTF-8, which no file can be named by.
+// The UTF-16 form of a UTF-8 path, with forward slashes as they are (Win32 takes both) unless it
+// is long (see longPathForm); empty when the text is not valid UTF-8, which no file can be named
+// by.
 std::wstring widePath(std::string_view utf8);
+// `path` as every Win32 call takes it whatever its length: a long one (from 248 characters) as
+// its full path in the extended \\?\ form, a short one as it is.
+std::wstring longPathForm(std::wstring path);
 // The UTF-8 form of a UTF-16 text.
 std::string narrowText(std::wstring_view utf16);
 // The C library's error number for a Win32 error code (ENOSPC for a full disk).

@@ -178,6 +178,33 @@ TEST(ReplacingWriter, ReplacesWholeOrNotAtAllUnderAnyName)
     }
 }
 
+// A path longer than Windows' old 260-character limit works everywhere a short one does:
+// folders are made, the file is replaced, found, read and compared, with either separator.
+TEST(FileSystem, PathsBeyondTheOldWindowsLengthLimitWork)
+{
+    test::TempDir dir;
+    std::string folder = dir.path();
+    for (int level = 0; folder.size() < 300; ++level) {
+        folder += "/" + std::string(40, static_cast<char>('a' + level)) + "\xc3\xa9";
+    }
+    ASSERT_TRUE(makeDirectories(folder, 0700));
+    const std::string file = folder + "/rom.bin";
+    ASSERT_GT(file.size(), 300u);
+    const Bytes bytes(5000, 0x5A);
+    ASSERT_TRUE(replaceFile(file, bytes, {}));
+    EXPECT_TRUE(fileExists(file));
+    EXPECT_EQ(InputFile(file).readAll(1 << 20), bytes);
+    const Bytes shorter = {1, 2};
+    ASSERT_TRUE(replaceFile(file, shorter, {}));
+    EXPECT_EQ(InputFile(file).readAll(1 << 20), shorter);
+    EXPECT_TRUE(isSameFile(file, folder + "/./rom.bin"));
+    int error = -1;
+    std::FILE* stream = openFileStream(file, error);
+    ASSERT_NE(stream, nullptr) << error;
+    EXPECT_EQ(std::fgetc(stream), 1);
+    std::fclose(stream);
+}
+
 // Bad targets are refused at open, with the reason, and nothing is made.
 TEST(ReplacingWriter, RefusesAFolderAndAMissingFolder)
 {

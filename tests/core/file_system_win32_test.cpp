@@ -2,6 +2,7 @@
 // refuses leaves the old file, and which files are refused before anything is written.
 
 #include "core/file_system.h"
+#include "core/win32_files.h"
 
 #include "support/test_support.h"
 
@@ -108,6 +109,30 @@ TEST(FileSystemWindows, EitherSeparatorNamesTheSameFile)
     EXPECT_FALSE(isSameFile(dir.file("a.bin"), dir.file("b.bin")));
     EXPECT_TRUE(makeDirectories(dir.path() + "\\x\\y/z", 0700));
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("x/y/z")));
+}
+
+// Windows takes a path of 260 characters or more only in its extended form, whole and with
+// backslashes; a shorter one stays as typed.
+TEST(FileSystemWindows, LongPathsAreGivenInTheExtendedForm)
+{
+    const std::wstring part(60, L'x');
+    const std::wstring deep = part + L"/" + part + L"/" + part + L"/" + part + L"/../rom.bin";
+    const std::wstring backslashed = part + L"\\" + part + L"\\" + part + L"\\rom.bin";
+    struct Case {
+        std::wstring path;
+        std::wstring expected; // empty: the path as it was
+    };
+    const Case cases[] = {
+        {L"C:/short/rom.bin", L""},
+        {L"C:/" + deep, L"\\\\?\\C:\\" + backslashed},
+        {L"\\\\server\\share/" + deep, L"\\\\?\\UNC\\server\\share\\" + backslashed},
+        {L"\\\\?\\C:\\" + deep, L""}, // already extended: Windows takes it as it is
+    };
+    for (const Case& c : cases) {
+        const std::wstring expected = c.expected.empty() ? c.path : c.expected;
+        EXPECT_EQ(win32::longPathForm(c.path), expected) << win32::narrowText(c.path);
+    }
+    EXPECT_EQ(win32::widePath("C:/" + win32::narrowText(deep)), L"\\\\?\\C:\\" + backslashed);
 }
 
 } // namespace
