@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the source levels of src/README.md: Qt is included only in src/platform/qt, windows.h
-# only in the Windows files of the file seam (src/core/*_win32.cpp) and in src/platform/win32, and
-# each folder includes only itself and the levels it may use. Prints every offending line; exits
-# 1 when there is one.
+# only in the Windows files of the file seam (src/core/*_win32.cpp), in src/platform/win32 and in
+# their tests, and each folder includes only itself and the levels it may use. Prints every
+# offending line; exits 1 when there is one.
 set -euo pipefail
 cd "$(dirname "$0")/../src"
 
@@ -71,13 +71,15 @@ while IFS= read -r file; do
     done < <(grep -n 'include' "$file" || true)
 done < <(find . -type f \( -name '*.cpp' -o -name '*.h' \) | sed 's|^\./||' | sort)
 
-# windows.h belongs to the Windows side of the file seam and the Windows platform alone: nothing
-# else in the source, the tests, the benchmarks or the fuzzers includes it.
+# windows.h belongs to the Windows side of the file seam and the Windows platform alone, and to
+# their tests (tests/win32, tests/*/*_win32_test.cpp): nothing else in the source, the tests, the
+# benchmarks or the fuzzers includes it.
 cd ..
 while IFS= read -r line; do
     file=${line%%:*}
     case "$file" in
-        src/core/*_win32.cpp | src/platform/win32/*) continue ;;
+        src/core/*_win32.cpp | src/platform/win32/* | tests/win32/* | tests/*/*_win32_test.cpp)
+            continue ;;
     esac
     report "$line: windows.h is included outside src/core/*_win32.cpp and src/platform/win32"
 done < <(grep -rniE --include='*.cpp' --include='*.h' '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]windows\.h[>"]' \
