@@ -1,6 +1,9 @@
 #include "app_fixture.h"
 
+#include "support/shell_link_bytes.h"
 #include "support/test_support.h"
+
+#include <algorithm>
 
 namespace tess::test {
 namespace {
@@ -44,13 +47,32 @@ class StartupTest : public AppTest {
         writeBytes(path, std::vector<std::uint8_t>(size, fill));
         return path;
     }
-    std::string writeLink(const std::string& name, const std::string& target)
+    // A shortcut of the desktop the tests run on, named `stem` and its extension, to `target`:
+    // a desktop entry of Type=Link, or on Windows a shell link with the target's local path.
+    std::string writeLink(const std::string& stem, const std::string& target)
     {
-        const std::string path = dir.file(name);
+#ifdef _WIN32
+        const std::string path = dir.file(stem + ".lnk");
+        const std::string local = linkedPath(target);
+        const std::u16string wide(local.begin(), local.end()); // temporary folders are ASCII here
+        writeBytes(path, lnk::concat({lnk::header(lnk::Flag::linkInfo),
+                                      lnk::localLinkInfo(local, "", wide)}));
+#else
+        const std::string path = dir.file(stem + ".desktop");
         const std::string entry =
-            "[Desktop Entry]\nType=Link\nName=" + name + "\nURL=file://" + target + "\n";
+            "[Desktop Entry]\nType=Link\nName=" + stem + "\nURL=file://" + target + "\n";
         writeBytes(path, std::vector<std::uint8_t>(entry.begin(), entry.end()));
+#endif
         return path;
+    }
+
+    // The path a shortcut to `target` leads to: a Windows shell link holds it with backslashes.
+    static std::string linkedPath(std::string target)
+    {
+#ifdef _WIN32
+        std::replace(target.begin(), target.end(), '/', '\\');
+#endif
+        return target;
     }
 
     TempDir dir;
@@ -97,11 +119,10 @@ TEST_F(StartupTest, AnOrdinaryFileOpensWithoutAQuestion)
     EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
-#ifndef _WIN32
 TEST_F(StartupTest, AShortcutAsksWhichFileIsMeant)
 {
     const std::string target = writeRom("target.sfc", 1024, 0xAA);
-    const std::string link = writeLink("target.desktop", target);
+    const std::string link = writeLink("target", target);
     const std::size_t linkSize = readBytes(link).size();
     struct Case {
         platform::DialogResult answer;
@@ -110,7 +131,7 @@ TEST_F(StartupTest, AShortcutAsksWhichFileIsMeant)
         std::int32_t size;
     };
     const Case cases[] = {
-        {platform::DialogResult::Yes, true, target, 1024},
+        {platform::DialogResult::Yes, true, linkedPath(target), 1024},
         {platform::DialogResult::No, true, link, static_cast<std::int32_t>(linkSize)},
         {platform::DialogResult::Cancel, false, "", 0},
     };
@@ -136,15 +157,9 @@ TEST_F(StartupTest, AShortcutAsksWhichFileIsMeant)
     }
 }
 
-#else
-TESS_SKIPPED_ON_WINDOWS_F(StartupTest, AShortcutAsksWhichFileIsMeant,
-                          ".desktop links hold file URLs of POSIX paths; Windows shortcuts are "
-                          ".lnk files")
-#endif
-
 TEST_F(StartupTest, ABrokenShortcutOpensAsAPlainFile)
 {
-    const std::string link = writeLink("gone.desktop", dir.file("missing.sfc"));
+    const std::string link = writeLink("gone", dir.file("missing.sfc"));
     start(link);
     EXPECT_TRUE(platform.messageBoxes.empty());
     EXPECT_TRUE(app.document.fileLoaded);
