@@ -2,8 +2,9 @@
 // from the message to the window's pixels repainted, against a plain repaint of the same window
 // with nothing changed, timed in alternation in one loop. Then what single user events cost the
 // process in CPU time, from the event to the window shown again: a page step (Page Down or Up),
-// a key bound to nothing and a pointer move with no button, with the ratios of the step and of
-// the move to the key that does nothing. Figures and ratios only.
+// a key bound to nothing, a pointer move with no button and a cursor key (the selection to the
+// next tile), with the ratios of the step, the move and the cursor key to the key that does
+// nothing. Figures and ratios only.
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -213,6 +214,7 @@ void eventCosts(benchmark::State& state, int formatIndex)
     double step = 0;
     double noOp = 0;
     double move = 0;
+    double cursor = 0;
     window.inLoop([&] {
         QWidget* client = window.client();
         QWidget* main = window.main();
@@ -227,6 +229,9 @@ void eventCosts(benchmark::State& state, int formatIndex)
             noOp += cpuOf([&] { sendKey(main, Qt::Key_F12); }); // bound to nothing
             move +=
                 cpuOf([&] { sendPointerMove(client, right ? QPoint(60, 90) : QPoint(61, 91)); });
+            // The selection one tile to the right and back: a neighbour redrawn, the status line
+            // written again.
+            cursor += cpuOf([&] { sendKey(main, right ? Qt::Key_Right : Qt::Key_Left); });
             right = !right;
         }
     });
@@ -236,6 +241,8 @@ void eventCosts(benchmark::State& state, int formatIndex)
     state.counters["move_cpu_us"] = move / n;
     state.counters["step_per_noop"] = step / noOp;
     state.counters["move_per_noop"] = move / noOp;
+    state.counters["cursor_cpu_us"] = cursor / n;
+    state.counters["cursor_per_noop"] = cursor / noOp;
 }
 
 void BM_EventCpu_1bpp(benchmark::State& state)
