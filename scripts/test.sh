@@ -17,7 +17,10 @@ bash scripts/check_layering.sh
 bash scripts/check_format.sh
 
 part "build (warnings as errors)"
-cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARINE_WERROR=ON >/dev/null
+# Optimised as a release is, without debug information (a fifth of the compile time): failures
+# here are read from the tests' messages; the sanitizer build below keeps its debug information.
+cmake -S . -B build/ci -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
+      -DTESSARINE_WERROR=ON >/dev/null
 cmake --build build/ci -j2
 part "tests"
 ctest --test-dir build/ci --output-on-failure -j2
