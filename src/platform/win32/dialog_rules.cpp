@@ -43,7 +43,8 @@ UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon)
 DialogResult dialogResultOf(int pressed, MessageButtons buttons)
 {
     const bool hasOk = buttons == MessageButtons::Ok || buttons == MessageButtons::OkCancel;
-    const bool hasYesNo = buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel;
+    const bool hasYesNo =
+        buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel;
     const bool hasCancel =
         buttons == MessageButtons::OkCancel || buttons == MessageButtons::YesNoCancel;
     switch (pressed) {

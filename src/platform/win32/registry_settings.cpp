@@ -145,7 +145,8 @@ std::unique_ptr<SettingsKey> openRegistryKey(std::string_view path, bool create)
                                    REG_OPTION_NON_VOLATILE, KEY_READ | KEY_WRITE, nullptr, &key,
                                    nullptr);
     } else {
-        status = ::RegOpenKeyExW(HKEY_CURRENT_USER, keyPath->c_str(), 0, KEY_READ | KEY_WRITE, &key);
+        status =
+            ::RegOpenKeyExW(HKEY_CURRENT_USER, keyPath->c_str(), 0, KEY_READ | KEY_WRITE, &key);
         if (status == ERROR_ACCESS_DENIED) {
             // A key the user may read but not change still gives its values; the writes fail.
             status = ::RegOpenKeyExW(HKEY_CURRENT_USER, keyPath->c_str(), 0, KEY_READ, &key);

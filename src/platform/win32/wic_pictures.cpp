@@ -185,7 +185,9 @@ std::optional<std::vector<std::uint8_t>> bmpFileOfDib(std::span<const std::uint8
     if (headerSize == 12) { // BITMAPCOREHEADER: three-byte colour entries
         const std::uint16_t bits = u16At(dib, 10);
         colourTable = bits <= 8 ? (std::size_t{1} << bits) * 3 : 0;
-    } else if (headerSize >= 40 && headerSize <= 124 && dib.size() >= 40) {
+    } else if ((headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 64 ||
+                headerSize == 108 || headerSize == 124) &&
+               dib.size() >= 40) {
         const std::uint16_t bits = u16At(dib, 14);
         const std::uint32_t compression = u32At(dib, 16);
         const std::uint32_t used = u32At(dib, 32);

@@ -22,8 +22,7 @@ std::optional<std::wstring> convert(std::string_view utf8, DWORD flags)
         return std::nullopt;
     }
     std::wstring wide(static_cast<std::size_t>(needed), L'\0');
-    if (::MultiByteToWideChar(CP_UTF8, flags, utf8.data(), length, wide.data(), needed) !=
-        needed) {
+    if (::MultiByteToWideChar(CP_UTF8, flags, utf8.data(), length, wide.data(), needed) != needed) {
         return std::nullopt;
     }
     return wide;

@@ -82,17 +82,17 @@ std::optional<std::string> runFileDialog(HWND owner, const FileDialogRequest& re
             if (error != 0) {
                 char code[16];
                 std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(error));
-                showMessageBox(owner,
-                               std::string("The file dialog could not be shown (error ") + code +
-                                   ").",
-                               caption, MessageButtons::Ok, MessageIcon::Error);
+                showMessageBox(
+                    owner, std::string("The file dialog could not be shown (error ") + code + ").",
+                    caption, MessageButtons::Ok, MessageIcon::Error);
             }
             return std::nullopt;
         }
         filterIndex = dialog.nFilterIndex;
         std::string path = narrowText(name.data());
         if (save) {
-            path = withExtension(path, extensionToAdd(request, chosenFilterOf(request, filterIndex)));
+            path =
+                withExtension(path, extensionToAdd(request, chosenFilterOf(request, filterIndex)));
         }
         if (request.maxPathLength > 0 &&
             path.size() >= static_cast<std::size_t>(request.maxPathLength)) {
