@@ -197,6 +197,22 @@ inline void DialogAnswerer::closeLeftOpen()
     }
 }
 
+// The tests that show dialogs. Under Wine a dialog needs an X display; without one it fails to
+// open at once, and those tests skip with the reason.
+class DesktopTest : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        const bool wine =
+            ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+        wchar_t display[64] = {};
+        if (wine && ::GetEnvironmentVariableW(L"DISPLAY", display, 64) == 0) {
+            GTEST_SKIP() << "Wine without an X display (DISPLAY) shows no dialogs";
+        }
+    }
+};
+
 // A message box (a dialog without a file name field) of this title.
 inline std::function<bool(HWND)> boxTitled(std::wstring title)
 {

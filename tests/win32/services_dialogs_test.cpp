@@ -25,7 +25,9 @@ bool holds(const std::vector<std::wstring>& texts, const std::wstring& text)
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
-TEST(Win32MessageBox, ShowsTheTextsAndGivesTheButtonPressed)
+using Win32MessageBox = DesktopTest;
+
+TEST_F(Win32MessageBox, ShowsTheTextsAndGivesTheButtonPressed)
 {
     struct Case {
         const char* name;
@@ -76,7 +78,9 @@ std::wstring fieldText(HWND dialog, int id)
     return text;
 }
 
-TEST(Win32ColourDialog, OpensOnTheColourAndGivesTheOneChosen)
+using Win32ColourDialog = DesktopTest;
+
+TEST_F(Win32ColourDialog, OpensOnTheColourAndGivesTheOneChosen)
 {
     std::wstring shown[3];
     DialogAnswerer answerer({{colourDialog(), [&shown](HWND dialog) {
@@ -95,7 +99,7 @@ TEST(Win32ColourDialog, OpensOnTheColourAndGivesTheOneChosen)
     EXPECT_EQ(shown[2], L"230");
 }
 
-TEST(Win32ColourDialog, CancelGivesNothing)
+TEST_F(Win32ColourDialog, CancelGivesNothing)
 {
     DialogAnswerer answerer({{colourDialog(), [](HWND dialog) { press(dialog, IDCANCEL); }}});
     EXPECT_EQ(w::runColourDialog(nullptr, rgb(1, 2, 3)), std::nullopt);
@@ -103,7 +107,7 @@ TEST(Win32ColourDialog, CancelGivesNothing)
 }
 
 // A folder of this run's with Windows separators, as the dialog shows and gives back paths.
-class FileDialogTest : public ::testing::Test {
+class FileDialogTest : public DesktopTest {
   protected:
     FileDialogTest()
     {
