@@ -46,6 +46,31 @@ TEST(Win32Programs, WhatCannotStartSaysSo)
     EXPECT_FALSE(w::startProgram("caf\xE9.exe", {})) << "not a name any file has";
 }
 
+// The system's reg.exe splits its command line as every C program does; what it stores shows
+// how the argument arrived.
+TEST(Win32Programs, ArgumentsArriveWholeInTheStartedProgram)
+{
+    const std::wstring key =
+        L"Software\\Tessarine-test-" + std::to_wstring(::GetCurrentProcessId()) + L"-start";
+    const std::string value = "C:\\Program Files\\a \"quoted\" word\\ caf\xC3\xA9 \xE6\x97\xA5\\";
+    const std::wstring expected = L"C:\\Program Files\\a \"quoted\" word\\ caf\u00E9 \u65E5\\";
+    ASSERT_TRUE(w::startProgram("reg.exe", {"add", "HKCU\\" + fs::path(key).string(), "/v",
+                                            "Argument", "/t", "REG_SZ", "/d", value, "/f"}));
+    std::wstring stored;
+    for (int wait = 0; wait < 200 && stored.empty(); ++wait) {
+        wchar_t data[256] = {};
+        DWORD size = sizeof data;
+        if (::RegGetValueW(HKEY_CURRENT_USER, key.c_str(), L"Argument", RRF_RT_REG_SZ, nullptr,
+                           data, &size) == ERROR_SUCCESS) {
+            stored = data;
+        } else {
+            ::Sleep(50);
+        }
+    }
+    ::RegDeleteTreeW(HKEY_CURRENT_USER, key.c_str());
+    EXPECT_EQ(stored, expected);
+}
+
 TEST(Win32Cursor, WaitAndArrowAreTheSystemOnes)
 {
     w::applyCursor(platform::Cursor::Wait);
