@@ -219,5 +219,38 @@ TEST_F(FileDialogTest, OpenGivesAnExistingFileWithANameInAnyLanguage)
     EXPECT_EQ(w::runFileDialog(nullptr, open, false), name);
 }
 
+TEST_F(FileDialogTest, OpeningANewFileIsAskedAboutFirst)
+{
+    FileDialogRequest open;
+    open.title = "Open ROM";
+    open.filters = {{"All Files (*.*)", "*.*"}};
+    open.flags = platform::FileDialogFlag::CreatePrompt | platform::FileDialogFlag::HideReadOnly;
+    const std::wstring openTitle = L"Open ROM";
+    {
+        SCOPED_TRACE("No: the dialog stays, and is cancelled");
+        DialogAnswerer answerer({
+            {fileDialogTitled(openTitle),
+             [&](HWND dialog) { chooseName(dialog, wide(file("new.sfc"))); }},
+            {boxTitled(openTitle), [](HWND box) { press(box, IDNO); }},
+            {fileDialogTitled(openTitle), [](HWND dialog) { press(dialog, IDCANCEL); }},
+        });
+        EXPECT_EQ(w::runFileDialog(nullptr, open, false), std::nullopt);
+        const std::vector<SeenDialog> seen = answerer.seen();
+        ASSERT_EQ(seen.size(), 3u);
+        EXPECT_EQ(seen[2].window, seen[0].window) << "the same dialog, still open";
+    }
+    {
+        SCOPED_TRACE("Yes");
+        DialogAnswerer answerer({
+            {fileDialogTitled(openTitle),
+             [&](HWND dialog) { chooseName(dialog, wide(file("new.sfc"))); }},
+            {boxTitled(openTitle), [](HWND box) { press(box, IDYES); }},
+        });
+        EXPECT_EQ(w::runFileDialog(nullptr, open, false), file("new.sfc"));
+        EXPECT_EQ(answerer.seen().size(), 2u);
+    }
+    EXPECT_FALSE(pathExists(file("new.sfc"))) << "the dialog only names it";
+}
+
 } // namespace
 } // namespace tess::test

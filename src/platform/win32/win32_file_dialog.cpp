@@ -66,8 +66,10 @@ std::optional<std::string> runFileDialog(HWND owner, const FileDialogRequest& re
         dialog.lpstrFile = name.data();
         dialog.nMaxFile = nameBufferLength;
         dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
-        // The program's folder stays where it is, as it does on the desktop.
-        dialog.Flags = (request.flags & programFlags) | OFN_EXPLORER | OFN_NOCHANGEDIR;
+        // The program's folder stays where it is, as it does on the desktop; a name in a folder
+        // that does not exist is refused by the dialog itself, as nothing could be written there.
+        dialog.Flags =
+            (request.flags & programFlags) | OFN_EXPLORER | OFN_NOCHANGEDIR | OFN_PATHMUSTEXIST;
         if (save) {
             // The extension is added here, after the dialog, and the overwrite question asked
             // about the name with it: the dialog would ask about the name as typed (or add an
