@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "app/manual_location.h"
+#ifndef _WIN32
 #include "app/program_search.h"
+#endif
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
@@ -29,6 +31,9 @@ void errorBox(Application& app, std::string_view text, std::string_view caption)
 
 std::string missingManualText(const ManualSearch& manual)
 {
+    if (manual.tried.size() == 1) {
+        return "The manual was not found: " + manual.tried.front() + " does not exist.";
+    }
     std::string text = "The manual was not found: ";
     for (std::size_t i = 0; i < manual.tried.size(); ++i) {
         text += i == 0 ? "neither " : " nor ";
@@ -37,12 +42,14 @@ std::string missingManualText(const ManualSearch& manual)
     return text + " exists.";
 }
 
+#ifndef _WIN32
 // The folder a program was started from, for the box that says it could not start.
 std::string folderOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
+#endif
 
 // The About box's homepage: this program has no web site, so it is the manual. When the manual
 // is missing its installed place is still shown.
@@ -63,7 +70,12 @@ void openHomepage(Application& app)
         return;
     }
     const std::string browser = app.process.browserName.text();
-    if (!app.platform.startProgram(browser, {fileUrl(*manual.found)})) {
+    const std::string address = fileUrl(*manual.found);
+    // Without a browser of the user's choice the address itself is opened: the system's default
+    // browser shows it.
+    const bool started = browser.empty() ? app.platform.startProgram(address, {})
+                                         : app.platform.startProgram(browser, {address});
+    if (!started) {
         errorBox(app, "Error occurred while trying open web browser.", homepageCaption);
     }
 }
@@ -94,6 +106,23 @@ std::intptr_t aboutProcedure(Application& app, WindowHandle window, const Messag
 
 } // namespace
 
+#ifdef _WIN32
+void helpCommand(Application& app)
+{
+    // The shell opens the page in the user's default browser, as any HTML document.
+    const ManualSearch manual = findManual(app.process.programDirectory.str());
+    if (!manual.found) {
+        errorBox(app, missingManualText(manual), helpCaption);
+        return;
+    }
+    if (!app.platform.startProgram(*manual.found, {})) {
+        errorBox(app,
+                 *manual.found +
+                     " could not be opened.  A web browser is required for HTML help to function.",
+                 helpCaption);
+    }
+}
+#else
 void helpCommand(Application& app)
 {
     // The desktop's opener shows the HTML manual in the user's browser.
@@ -117,6 +146,7 @@ void helpCommand(Application& app)
                  helpCaption);
     }
 }
+#endif
 
 void aboutCommand(Application& app)
 {

@@ -32,8 +32,13 @@ struct Preferences {
     std::int32_t windowHeight = 0;
 };
 
-// The browser the About box opens the homepage with, unless the preferences name another.
+// The browser the About box opens the homepage with, unless the preferences name another. Empty:
+// the address is opened as it is, in the system's default browser (Windows).
+#ifdef _WIN32
+constexpr std::string_view defaultBrowserName = "";
+#else
 constexpr std::string_view defaultBrowserName = "xdg-open";
+#endif
 
 // The settings key of this instance: "Software\Tessarine\1.0\" and the instance number.
 std::string preferencesKeyPath(int instanceNumber);

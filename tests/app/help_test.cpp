@@ -2,13 +2,16 @@
 
 #include "app/help_commands.h"
 #include "app/manual_location.h"
+#include "app/preferences.h"
 #include "app/program_search.h"
 
 #include "app_fixture.h"
 #include "support/test_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -24,8 +27,15 @@ namespace D = resources::DialogControl;
 
 #ifdef _WIN32
 constexpr const char* linuxHelpOnly =
-    "the help launch and the program search are the Linux desktop's (xdg-open, PATH, the "
-    "installed share/ folder); the Windows platform will have its own";
+    "the Linux desktop's help: xdg-open found on PATH, the manual also under the installed "
+    "share/ folder; on Windows the shell opens the manual beside the program by itself";
+
+// A path as Windows writes it.
+std::string backslashed(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
 #endif
 
 void makeFile(const std::string& path, unsigned mode = 0644)
@@ -110,6 +120,21 @@ TEST(ManualLocation, LooksBesideTheProgramThenInTheInstalledDataFolder)
 #else
 TESS_SKIPPED_ON_WINDOWS(ManualLocation, LooksBesideTheProgramThenInTheInstalledDataFolder,
                         linuxHelpOnly)
+
+TEST(ManualLocation, LooksBesideTheProgramOnlyInAFolderOfAnyName)
+{
+    TempDir root;
+    const std::string bin = root.path() + "/Tessarine \xC3\xA9\xE6\x97\xA5/";
+    const std::string manual = backslashed(bin) + "manual\\index.html";
+    EXPECT_EQ(manualCandidates(bin), std::vector<std::string>{manual});
+    EXPECT_EQ(findManual(bin).found, std::nullopt);
+    // Made under its UTF-8 name: a plain string would be read in the ANSI code page.
+    fs::create_directories(fs::u8path(bin + "manual"));
+    std::ofstream(fs::u8path(manual)) << "<html></html>";
+    const ManualSearch search = findManual(bin);
+    EXPECT_EQ(search.found, manual);
+    EXPECT_EQ(search.tried, std::vector<std::string>{manual});
+}
 #endif
 
 TEST(ManualLocation, AFolderOrAnUnreadableFileIsNoManual)
@@ -136,6 +161,13 @@ TEST(ManualLocation, FileAddressesEscapeWhatAnAddressMayNotHold)
               "file:///usr/share/tessarine/manual/index.html");
     EXPECT_EQ(fileUrl("/home/a b/100%#?x/\xC3\xA9.html"),
               "file:///home/a%20b/100%25%23%3Fx/%C3%A9.html");
+#ifdef _WIN32
+    EXPECT_EQ(fileUrl("C:\\Program Files\\Tessarine\\manual\\index.html"),
+              "file:///C:/Program%20Files/Tessarine/manual/index.html");
+    EXPECT_EQ(fileUrl("d:/Tools/caf\xC3\xA9#1/index.html"),
+              "file:///d:/Tools/caf%C3%A9%231/index.html");
+    EXPECT_EQ(fileUrl("\\\\server\\share\\a b.html"), "file://server/share/a%20b.html");
+#endif
 }
 
 #ifndef _WIN32
@@ -210,6 +242,15 @@ class HelpTest : public AppTest {
     const std::string manual = root.path() + "/usr/share/tessarine/manual/index.html";
     const std::string toolPath = root.file("tools") + ":" + root.file("more-tools");
     PathVariable path{toolPath};
+#ifdef _WIN32
+    // Where the Windows package puts the manual, and its address.
+    const std::string besideManual = backslashed(root.path()) + "\\usr\\bin\\manual\\index.html";
+    const std::string besideAddress = "file:///" + root.path() + "/usr/bin/manual/index.html";
+    void installBesideManual()
+    {
+        makeFile(besideManual);
+    }
+#endif
 };
 
 #ifndef _WIN32
@@ -351,7 +392,133 @@ TESS_SKIPPED_ON_WINDOWS_F(HelpTest, HelpErrorsNameWhatIsMissingAndWhereItWasLook
 TESS_SKIPPED_ON_WINDOWS_F(HelpTest, AboutBoxShowsItsIconTextsAndTheManualAsHomepage, linuxHelpOnly)
 TESS_SKIPPED_ON_WINDOWS_F(HelpTest, HomepageButtonOpensTheManualWithTheBrowserAndStaysOpen,
                           linuxHelpOnly)
+
+TEST_F(HelpTest, F1OpensTheManualBesideTheProgramAsADocument)
+{
+    installBesideManual();
+    installManual(); // the Linux install place is not looked at
+    installOpener();
+    ASSERT_TRUE(platform.pressKey(window, platform::VirtualKey::F1, 0));
+    ASSERT_EQ(platform.programStarts.size(), 1u);
+    EXPECT_EQ(platform.programStarts[0].program, besideManual)
+        << "the shell opens it in the default browser";
+    EXPECT_TRUE(platform.programStarts[0].args.empty());
+    EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+TEST_F(HelpTest, HelpErrorsSayWhatIsMissing)
+{
+    struct Case {
+        const char* name;
+        bool manualThere;
+        bool startFails;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no manual", false, false,
+         "The manual was not found: " + besideManual + " does not exist."},
+        {"nothing opens it", true, true,
+         besideManual +
+             " could not be opened.  A web browser is required for HTML help to function."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root.path() + "/usr/bin/manual");
+        if (c.manualThere) {
+            installBesideManual();
+        }
+        platform.programStartFails = c.startFails;
+        platform.messageBoxes.clear();
+        command(C::help);
+        ASSERT_EQ(platform.messageBoxes.size(), 1u);
+        const auto& box = platform.messageBoxes[0];
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.caption, "Help error:");
+        EXPECT_EQ(box.icon, platform::MessageIcon::Error);
+        EXPECT_EQ(box.owner, window);
+    }
+}
+
+TEST_F(HelpTest, HomepageOpensInTheDefaultBrowserUnlessOneIsNamed)
+{
+    struct Case {
+        const char* name;
+        const char* browser;
+        bool manualThere;
+        bool startFails;
+        std::string program;
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"the default browser", "", true, false, besideAddress, {}, ""},
+        {"the user's browser",
+         "C:\\Tools\\my browser.exe",
+         true,
+         false,
+         "C:\\Tools\\my browser.exe",
+         {besideAddress},
+         ""},
+        {"nothing opens it",
+         "",
+         true,
+         true,
+         besideAddress,
+         {},
+         "Error occurred while trying open web browser."},
+        {"no manual",
+         "",
+         false,
+         false,
+         "",
+         {},
+         "The manual was not found: " + besideManual + " does not exist."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(root.path() + "/usr/bin/manual");
+        if (c.manualThere) {
+            installBesideManual();
+        }
+        app.process.browserName.assign(c.browser);
+        platform.programStartFails = c.startFails;
+        platform.programStarts.clear();
+        platform.messageBoxes.clear();
+        platform.modalScripts.push_back(
+            [&](platform::ScriptedPlatform& p, platform::WindowHandle w) {
+                EXPECT_EQ(p.controlText(w, D::homepage), besideAddress);
+                EXPECT_EQ(p.sendMessage(w, platform::Message::command(D::homepage)), 0);
+                EXPECT_FALSE(p.window(w)->ended) << "the box stays open";
+                p.sendMessage(w, platform::Message::command(D::cancel));
+            });
+        command(C::about);
+        if (c.program.empty()) {
+            EXPECT_TRUE(platform.programStarts.empty());
+        } else {
+            ASSERT_EQ(platform.programStarts.size(), 1u);
+            EXPECT_EQ(platform.programStarts[0].program, c.program);
+            EXPECT_EQ(platform.programStarts[0].args, c.args);
+        }
+        if (c.error.empty()) {
+            EXPECT_TRUE(platform.messageBoxes.empty());
+        } else {
+            ASSERT_EQ(platform.messageBoxes.size(), 1u);
+            EXPECT_EQ(platform.messageBoxes[0].text, c.error);
+            EXPECT_EQ(platform.messageBoxes[0].caption, "Go to homepage error:");
+        }
+    }
+}
 #endif
+
+// A first start without preferences opens the homepage with the desktop's own choice.
+TEST(HelpDefaults, TheBrowserIsTheDesktopsOpenerOrTheSystemsDefault)
+{
+#ifdef _WIN32
+    EXPECT_EQ(defaultBrowserName, "");
+#else
+    EXPECT_EQ(defaultBrowserName, "xdg-open");
+#endif
+}
 
 } // namespace
 } // namespace tess::test

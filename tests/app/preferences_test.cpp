@@ -50,7 +50,7 @@ TEST_F(PreferencesTest, FirstRunShowsTheNoticeOnceAndWritesTheDefaults)
     EXPECT_EQ(box.owner, window);
 
     auto& key = storedKey();
-    EXPECT_EQ(key["BrowserName"].text, "xdg-open");
+    EXPECT_EQ(key["BrowserName"].text, defaultBrowserName);
     for (const char* name :
          {"iWindowX", "iWindowY", "iWindowWidth", "iWindowHeight", "iOffsetMode", "LayoutX",
           "LayoutY", "PaletteX", "PaletteY", "iMRU_count", "iPaletteCount"}) {
@@ -120,7 +120,7 @@ TEST_F(PreferencesTest, UnreadableValuesGetTheirDefaultsNotAnotherValuesText)
     app.preferences.windowX = 99;
     loadPreferences(app, platform::noWindow);
 
-    EXPECT_STREQ(app.process.browserName.text(), "xdg-open");
+    EXPECT_EQ(app.process.browserName.text(), std::string(defaultBrowserName));
     EXPECT_EQ(app.preferences.windowX, 99);
     EXPECT_EQ(app.preferences.windowY, 33);
     EXPECT_EQ(app.document.offsetMode, OffsetMode::StandardHex);

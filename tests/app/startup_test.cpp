@@ -92,7 +92,7 @@ TEST_F(StartupTest, ProcessValuesAreSetBeforeTheWindow)
     EXPECT_EQ(app.palette[1], defaultPaletteColour(1));
     EXPECT_EQ(app.main.painting.leftIndex, 0);
     EXPECT_EQ(app.main.painting.rightIndex, 1);
-    EXPECT_STREQ(app.process.browserName.text(), "xdg-open");
+    EXPECT_EQ(app.process.browserName.text(), std::string(defaultBrowserName));
     EXPECT_EQ(app.canvas.canvasRect, Rect{});
 
     initProcessValues(app);
