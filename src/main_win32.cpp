@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// The Windows program (windows.h comes with the platform's header): the arguments come from the UTF-16 command line, so a path in any
-// language arrives whole, and the rest is the program's, as on Linux.
+// The Windows program (windows.h comes with the platform's header): the arguments come from the
+// UTF-16 command line, so a path in any language arrives whole, and the rest is the program's, as
+// on Linux.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     const std::vector<std::string> arguments = tess::programArguments(0, nullptr);

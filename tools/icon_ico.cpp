@@ -71,7 +71,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: icon_ico OUTPUT.ico\n");
         return 2;
     }
-    const tess::platform::IconResource* icon = tess::resources::iconResource(tess::resources::iconId);
+    const tess::platform::IconResource* icon =
+        tess::resources::iconResource(tess::resources::iconId);
     if (icon == nullptr) {
         return 1;
     }
@@ -100,6 +101,7 @@ int main(int argc, char** argv)
         file.insert(file.end(), picture.begin(), picture.end());
     }
     std::ofstream out(argv[1], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
     return out ? 0 : 1;
 }

@@ -11,8 +11,7 @@ namespace {
 bool isClass(HWND hwnd, const wchar_t* name)
 {
     wchar_t found[32] = {};
-    return hwnd != nullptr && ::GetClassNameW(hwnd, found, 32) > 0 &&
-           ::lstrcmpiW(found, name) == 0;
+    return hwnd != nullptr && ::GetClassNameW(hwnd, found, 32) > 0 && ::lstrcmpiW(found, name) == 0;
 }
 
 // The edit field of an edit control, or of a combo box that has one.
@@ -211,9 +210,9 @@ void Win32Platform::setMenu(WindowHandle handle, MenuHandle menu)
         }
         RECT frame{};
         ::GetWindowRect(window->hwnd, &frame);
-        ::SetWindowPos(window->hwnd, nullptr, 0, 0, frame.right - frame.left + std::max(wantWidth, 0),
-                       frame.bottom - frame.top + wantHeight,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::SetWindowPos(
+            window->hwnd, nullptr, 0, 0, frame.right - frame.left + std::max(wantWidth, 0),
+            frame.bottom - frame.top + wantHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 

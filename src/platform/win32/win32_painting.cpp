@@ -28,21 +28,24 @@ void Win32Platform::Impl::initialise(Window& window)
 {
     RECT client{};
     ::GetClientRect(window.hwnd, &client);
-    window.surface.resize(client.right - client.left, client.bottom - client.top,
-                          dialogBackground);
-    // The pictures of icon statics: the resource tables hold them, not the module.
+    window.surface.resize(client.right - client.left, client.bottom - client.top, dialogBackground);
+    // The pictures of icon statics: the resource tables hold them, not the module. The controls
+    // are the dialog's children in the template's order; an icon's identifier is often
+    // IDC_STATIC, which other statics share.
+    HWND control = ::GetWindow(window.hwnd, GW_CHILD);
     for (const ControlTemplate& c : window.dialog->controls) {
+        HWND current = control;
+        control = current != nullptr ? ::GetWindow(current, GW_HWNDNEXT) : nullptr;
         if (c.controlClass != ControlClass::Icon || c.icon == nullptr) {
             continue;
         }
-        HWND control = ::GetDlgItem(window.hwnd, c.id);
         const int size = ::GetSystemMetrics(SM_CXICON);
-        HICON icon = win32::makeIcon(*c.icon, size);
-        if (control == nullptr || icon == nullptr) {
+        HICON icon = current != nullptr ? win32::makeIcon(*c.icon, size) : nullptr;
+        if (icon == nullptr) {
             continue;
         }
         window.controlIcons.push_back(icon);
-        ::SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
+        ::SendMessageW(current, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
     }
 }
 

@@ -57,10 +57,10 @@ void Win32Platform::Impl::centre(Window& window)
     ::GetWindowRect(window.hwnd, &frame);
     const int width = frame.right - frame.left;
     const int height = frame.bottom - frame.top;
-    const int x = clampInto((over.left + over.right - width) / 2, width, area.left,
-                            area.right - area.left);
-    const int y = clampInto((over.top + over.bottom - height) / 2, height, area.top,
-                            area.bottom - area.top);
+    const int x =
+        clampInto((over.left + over.right - width) / 2, width, area.left, area.right - area.left);
+    const int y =
+        clampInto((over.top + over.bottom - height) / 2, height, area.top, area.bottom - area.top);
     ::SetWindowPos(window.hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -72,9 +72,9 @@ HWND Win32Platform::Impl::create(const DialogTemplate& dialog, HWND owner,
     window->param = param;
     Window* record = window.get();
     creating = std::move(window);
-    HWND hwnd = ::CreateDialogIndirectParamW(
-        instance(), reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner, dialogProcedure,
-        reinterpret_cast<LPARAM>(record));
+    HWND hwnd =
+        ::CreateDialogIndirectParamW(instance(), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                     owner, dialogProcedure, reinterpret_cast<LPARAM>(record));
     creating.reset(); // taken by InitDialog unless the window could not be made
     return hwnd;
 }
@@ -93,9 +93,9 @@ int Win32Platform::Impl::runModal(const DialogTemplate& dialog, HWND owner,
     Window* record = window.get();
     creating = std::move(window);
     ++modalDepth;
-    const INT_PTR result = ::DialogBoxIndirectParamW(
-        instance(), reinterpret_cast<const DLGTEMPLATE*>(words.data()), owner, dialogProcedure,
-        reinterpret_cast<LPARAM>(record));
+    const INT_PTR result =
+        ::DialogBoxIndirectParamW(instance(), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
+                                  owner, dialogProcedure, reinterpret_cast<LPARAM>(record));
     --modalDepth;
     creating.reset();
     return result == -1 ? 0 : static_cast<int>(result);
@@ -168,9 +168,9 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // Texts and buttons stand on the dialog background the Surface is erased to.
-        ::SetBkColor(reinterpret_cast<HDC>(wParam),
-                     RGB(redOf(dialogBackground), greenOf(dialogBackground),
-                         blueOf(dialogBackground)));
+        ::SetBkColor(
+            reinterpret_cast<HDC>(wParam),
+            RGB(redOf(dialogBackground), greenOf(dialogBackground), blueOf(dialogBackground)));
         return reinterpret_cast<INT_PTR>(background);
     case WM_SHOWWINDOW:
         if (wParam != 0 && !window.firstPaint) {
@@ -203,8 +203,8 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
         deliver(handle, Message::of(Message::Type::Destroy));
         return std::nullopt;
     case WM_COMMAND:
-        return deliver(handle, Message::command(LOWORD(wParam), HIWORD(wParam),
-                                                controlIdOf(lParam)));
+        return deliver(handle,
+                       Message::command(LOWORD(wParam), HIWORD(wParam), controlIdOf(lParam)));
     case WM_VSCROLL:
         return deliver(handle, Message::vscroll(LOWORD(wParam), controlIdOf(lParam)));
     case WM_INITMENUPOPUP: {
@@ -230,9 +230,8 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
     case WM_RBUTTONDOWN:
         // Held buttons keep the pointer's messages coming here, also outside the window.
         ::SetCapture(window.hwnd);
-        return deliver(handle, mouseMessage(message == WM_LBUTTONDOWN
-                                                ? Message::Type::LButtonDown
-                                                : Message::Type::RButtonDown,
+        return deliver(handle, mouseMessage(message == WM_LBUTTONDOWN ? Message::Type::LButtonDown
+                                                                      : Message::Type::RButtonDown,
                                             lParam));
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:

@@ -27,8 +27,8 @@ class Win32Platform::Impl {
         bool modal = false;
         bool ended = false;
         int endResult = 0;
-        bool placed = false;      // moved by the program: not centred over its owner
-        bool firstPaint = false;  // the Paint of a window first shown has been posted
+        bool placed = false;     // moved by the program: not centred over its owner
+        bool firstPaint = false; // the Paint of a window first shown has been posted
         Surface surface;
         std::unique_ptr<win32::MenuBar> menu;
         MenuHandle menuHandle = noMenu;
@@ -68,10 +68,8 @@ class Win32Platform::Impl {
     void centre(Window& window);
     bool translateKey(const MSG& msg);
 
-    static INT_PTR CALLBACK dialogProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                            LPARAM lParam);
-    static LRESULT CALLBACK postboxProcedure(HWND hwnd, UINT message, WPARAM wParam,
-                                             LPARAM lParam);
+    static INT_PTR CALLBACK dialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK postboxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     Win32Platform& platform;
     HWND postbox = nullptr;
