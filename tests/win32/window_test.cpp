@@ -58,8 +58,11 @@ TEST_F(Win32Test, TemplateBecomesDialogOfTheSizeItsUnitsMapTo)
     EXPECT_EQ(platform->surface(window).height(), whole.bottom);
     // The dialog face measures 6 x 13 base units, the program's 1.5 x 1.625 pixels per unit, so
     // its pictures fall where its controls are.
-    EXPECT_EQ(whole.right, platform::dialogUnitsToPixelsX(dialog.width));
-    EXPECT_EQ(whole.bottom, platform::dialogUnitsToPixelsY(dialog.height));
+    // Under Wine the face is Tahoma, which scripts/test-windows.sh puts into the prefix.
+    EXPECT_EQ(whole.right, platform::dialogUnitsToPixelsX(dialog.width))
+        << "the dialog face does not measure 6 base units across";
+    EXPECT_EQ(whole.bottom, platform::dialogUnitsToPixelsY(dialog.height))
+        << "the dialog face does not measure 13 base units down";
 
     for (const platform::ControlTemplate& c : dialog.controls) {
         SCOPED_TRACE("control " + std::to_string(c.id));
