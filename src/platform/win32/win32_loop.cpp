@@ -132,7 +132,6 @@ bool Win32Platform::Impl::translateKey(const MSG& msg)
 
 int Win32Platform::runMessageLoop(WindowHandle window, const AcceleratorTable* accelerators)
 {
-    impl_->loopRunning = true;
     impl_->loopWindow = impl_->hwndOf(window);
     impl_->loopTable = accelerators;
     int code = 0;
@@ -160,7 +159,6 @@ int Win32Platform::runMessageLoop(WindowHandle window, const AcceleratorTable* a
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    impl_->loopRunning = false;
     impl_->loopWindow = nullptr;
     impl_->loopTable = nullptr;
     return code;

@@ -92,11 +92,9 @@ int Win32Platform::Impl::runModal(const DialogTemplate& dialog, HWND owner,
     window->modal = true;
     Window* record = window.get();
     creating = std::move(window);
-    ++modalDepth;
     const INT_PTR result =
         ::DialogBoxIndirectParamW(instance(), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
                                   owner, dialogProcedure, reinterpret_cast<LPARAM>(record));
-    --modalDepth;
     creating.reset();
     return result == -1 ? 0 : static_cast<int>(result);
 }

@@ -88,9 +88,8 @@ class Win32Platform final : public Platform {
     HWND controlHwnd(WindowHandle window, int id) const;
     HMENU menuBar(WindowHandle window) const;
 
-    class Impl;
-
   private:
+    class Impl;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -79,11 +79,8 @@ class Win32Platform::Impl {
     std::unique_ptr<Window> creating; // the record of a window between its template and its init
     Surface scratch;                  // what a request for a missing window draws on
 
-    bool loopRunning = false;
     HWND loopWindow = nullptr;
     const AcceleratorTable* loopTable = nullptr;
-    int modalDepth = 0;
-    int mouseButtonsDown = 0;
 };
 
 } // namespace tess::platform
