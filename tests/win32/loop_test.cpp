@@ -198,6 +198,37 @@ TEST_F(LoopTest, EnterPressesTheDefaultButtonAndEscapeCancelsInAModalDialog)
     }
 }
 
+TEST_F(LoopTest, AModelessDialogTakesItsKeysButTheMainWindowDoesNot)
+{
+    // Enter in the main window is no IDOK (its procedure would exit); in a modeless dialog it
+    // presses the default button, as IsDialogMessage does.
+    Recorder recorder;
+    const WindowHandle window = makeMain(recorder);
+    platform::DialogTemplate small = smallDialog();
+    small.style |= platform::WindowStyle::Visible;
+    std::vector<int> dialogCommands;
+    const WindowHandle dialog = platform->createDialog(
+        small, window,
+        [&](WindowHandle, const Message& m) -> std::intptr_t {
+            if (m.type == Message::Type::Command && m.control != 0 && m.id <= 2) {
+                dialogCommands.push_back(m.id);
+                platform->postQuit(0);
+                return 1;
+            }
+            return 0;
+        },
+        0);
+    ::PostMessageW(hwndOf(window), WM_KEYDOWN, VK_RETURN, 1);
+    HWND edit = platform->controlHwnd(dialog, 1021);
+    ::PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    runLoop(window, &table_);
+    EXPECT_TRUE(commands(recorder).empty());
+    for (const Message& m : recorder.of(Message::Type::Command)) {
+        EXPECT_NE(m.id, 1);
+    }
+    EXPECT_EQ(dialogCommands, std::vector<int>{1});
+}
+
 TEST_F(LoopTest, ADialogEndedInItsInitNeverShows)
 {
     bool painted = false;
