@@ -31,6 +31,13 @@ add_custom_target(tessarine_manual
                   COMMENT "Copying the manual beside the program" VERBATIM)
 add_dependencies(tessarine tessarine_manual)
 
+if(WIN32)
+  # tessarine.exe carries its icon as a resource; the icon theme, the menu entry, the manual page
+  # and the Debian package are the Linux desktop's.
+  install(TARGETS tessarine RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  return()
+endif()
+
 # The theme's icons, drawn at build time from the same code as icon 105.
 add_executable(tessarine_icon_pngs ${PROJECT_SOURCE_DIR}/tools/icon_pngs.cpp)
 target_link_libraries(tessarine_icon_pngs PRIVATE tess_resources)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Leaves dist/tessarine-VERSION-windows-x64.zip: what builds for Windows today, the sheet tool
-# tessarine-sheet.exe (linked statically: no DLLs beside it), the HTML manual and a README.txt.
+# Leaves dist/tessarine-VERSION-windows-x64.zip: the editor tessarine.exe and the sheet tool
+# tessarine-sheet.exe (both linked statically: no DLLs beside them), the HTML manual and a
+# README.txt.
 #
 #   bash scripts/package-windows.sh
 set -euo pipefail
@@ -16,29 +17,33 @@ name="tessarine-$version-windows-x64"
 stage="$build/package/$name"
 rm -rf "$build/package"
 mkdir -p "$stage" dist
+x86_64-w64-mingw32-strip -o "$stage/tessarine.exe" "$build/tessarine.exe"
 x86_64-w64-mingw32-strip -o "$stage/tessarine-sheet.exe" "$build/tessarine-sheet.exe"
 cp -r docs/manual "$stage/manual"
 # Windows text files end their lines with CR LF.
 sed 's/$/\r/' >"$stage/README.txt" <<TEXT
 Tessarine $version for Windows (64-bit)
 
-This first Windows build holds the command-line sheet tool. The desktop editor
-itself is not built for Windows yet.
-
+  tessarine.exe        the tile graphics editor. Open a ROM file (or drop one on
+                       tessarine.exe), pick the tile format, paint a tile in the
+                       editor and put it back; File > Save writes the file.
+                       F1 opens the manual.
   tessarine-sheet.exe  rips a range of tiles from a ROM file into a PNG or BMP
                        sheet and inserts the edited sheet back, byte exact.
                        Run "tessarine-sheet.exe --help" in a command prompt for
                        every option.
-  manual\\index.html    the manual of the desktop editor.
+  manual\\index.html    the manual of the editor.
 
 For example:
 
   tessarine-sheet.exe rip    game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
   tessarine-sheet.exe insert game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
 
-The program needs no installation and no other files: unpack the folder anywhere.
+The programs need no installation and no other files: unpack the folder anywhere.
 Paths may name files in any language. A save replaces the ROM file whole or leaves
-it as it was.
+it as it was. The editor keeps its preferences in the registry under
+HKEY_CURRENT_USER\\Software\\Tessarine and its scratch files in
+%LOCALAPPDATA%\\Tessarine.
 TEXT
 rm -f "dist/$name.zip"
 (cd "$build/package" && cmake -E tar cf "$OLDPWD/dist/$name.zip" --format=zip "$name")

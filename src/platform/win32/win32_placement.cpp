@@ -1,0 +1,166 @@
+#include "platform/win32/win32_platform.h"
+#include "platform/win32/win32_platform_impl.h"
+#include "platform/win32/window_text.h"
+
+#include <algorithm>
+
+namespace tess::platform {
+
+namespace {
+
+Rect rectOf(const RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+RECT workAreaNear(HWND hwnd)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    HMONITOR monitor = hwnd != nullptr ? ::MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY)
+                                       : ::MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    if (!::GetMonitorInfoW(monitor, &info)) {
+        RECT area{};
+        ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+        return area;
+    }
+    return info.rcWork;
+}
+
+int clampInto(int start, int length, int areaStart, int areaLength)
+{
+    if (length >= areaLength) {
+        return areaStart;
+    }
+    return std::clamp(start, areaStart, areaStart + areaLength - length);
+}
+
+} // namespace
+
+void Win32Platform::Impl::centre(Window& window)
+{
+    // Over its owner when that is shown, else over the program's shown main window, else on the
+    // screen; never off the work area.
+    HWND anchor = nullptr;
+    for (HWND candidate : {window.owner, loopWindow}) {
+        if (candidate != nullptr && ::IsWindowVisible(candidate) && !::IsIconic(candidate)) {
+            anchor = candidate;
+            break;
+        }
+    }
+    const RECT area = workAreaNear(anchor);
+    RECT over = area;
+    if (anchor != nullptr) {
+        ::GetWindowRect(anchor, &over);
+    }
+    RECT frame{};
+    ::GetWindowRect(window.hwnd, &frame);
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    const int x =
+        clampInto((over.left + over.right - width) / 2, width, area.left, area.right - area.left);
+    const int y =
+        clampInto((over.top + over.bottom - height) / 2, height, area.top, area.bottom - area.top);
+    ::SetWindowPos(window.hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::setWindowText(WindowHandle handle, std::string_view text)
+{
+    if (HWND hwnd = impl_->hwndOf(handle)) {
+        ::SetWindowTextW(hwnd, win32::utf16Of(text).c_str());
+    }
+}
+
+std::string Win32Platform::windowText(WindowHandle handle)
+{
+    return win32::windowTextOf(impl_->hwndOf(handle));
+}
+
+Rect Win32Platform::clientRect(WindowHandle handle)
+{
+    // The program's client area is its Surface: the template's size, also in a window made
+    // larger.
+    const Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return {};
+    }
+    return {0, 0, window->surface.width(), window->surface.height()};
+}
+
+Rect Win32Platform::windowRect(WindowHandle handle)
+{
+    RECT r{};
+    HWND hwnd = impl_->hwndOf(handle);
+    if (hwnd == nullptr || !::GetWindowRect(hwnd, &r)) {
+        return {};
+    }
+    return rectOf(r);
+}
+
+Rect Win32Platform::normalRect(WindowHandle handle)
+{
+    HWND hwnd = impl_->hwndOf(handle);
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (hwnd == nullptr || !::GetWindowPlacement(hwnd, &placement)) {
+        return {};
+    }
+    // The placement is in workspace coordinates: the work area's corner is their origin.
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    RECT normal = placement.rcNormalPosition;
+    if (::GetMonitorInfoW(::MonitorFromRect(&normal, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        ::OffsetRect(&normal, info.rcWork.left - info.rcMonitor.left,
+                     info.rcWork.top - info.rcMonitor.top);
+    }
+    return rectOf(normal);
+}
+
+void Win32Platform::moveWindow(WindowHandle handle, int x, int y)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return;
+    }
+    // A place where the title bar would be on no screen (a monitor that is gone) is left for a
+    // centred one.
+    RECT frame{};
+    ::GetWindowRect(window->hwnd, &frame);
+    const int width = frame.right - frame.left;
+    bool reachable = false;
+    for (const int px : {x, x + width / 2, x + width - 1}) {
+        if (::MonitorFromPoint(POINT{px, y}, MONITOR_DEFAULTTONULL) != nullptr) {
+            reachable = true;
+        }
+    }
+    if (!reachable) {
+        impl_->centre(*window);
+    } else {
+        ::SetWindowPos(window->hwnd, nullptr, x, y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    window->placed = true;
+}
+
+std::vector<std::string> Win32Platform::topLevelWindowClasses()
+{
+    // The program's own windows, as EnumWindows lists them (dialogs: "#32770").
+    struct Search {
+        Impl* impl;
+        std::vector<std::string> names;
+    } search{impl_.get(), {}};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM data) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(data);
+            if (s->impl->find(hwnd) != nullptr) {
+                wchar_t name[256] = {};
+                const int length = ::GetClassNameW(hwnd, name, 256);
+                s->names.push_back(win32::utf8Of(std::wstring_view(name, length > 0 ? length : 0)));
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.names;
+}
+
+} // namespace tess::platform

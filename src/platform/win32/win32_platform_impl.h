@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/win32/menu_bar.h"
+#include "platform/win32/win32_platform.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace tess::platform {
+
+// The state behind Win32Platform. The dialog procedure of every window translates the Win32
+// messages into Messages and hands them to the program's procedures through `deliver`.
+class Win32Platform::Impl {
+  public:
+    struct Window {
+        Impl* impl = nullptr;
+        HWND hwnd = nullptr;
+        const DialogTemplate* dialog = nullptr;
+        WindowProcedure procedure;
+        HWND owner = nullptr;
+        std::intptr_t param = 0;
+        bool modal = false;
+        bool ended = false;
+        int endResult = 0;
+        bool placed = false;     // moved by the program: not centred over its owner
+        bool firstPaint = false; // the Paint of a window first shown has been posted
+        Surface surface;
+        std::unique_ptr<win32::MenuBar> menu;
+        MenuHandle menuHandle = noMenu;
+        HICON bigIcon = nullptr;
+        HICON smallIcon = nullptr;
+        std::vector<HICON> controlIcons; // the pictures of SS_ICON controls
+    };
+
+    explicit Impl(Win32Platform& owner);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    Window* find(WindowHandle handle) const;
+    Window* find(HWND hwnd) const { return find(handleOf(hwnd)); }
+    HWND control(WindowHandle handle, int id) const;
+    HWND hwndOf(WindowHandle handle) const;
+
+    // Calls the window's procedure now; afterwards what the program drew is invalidated.
+    std::intptr_t deliver(WindowHandle handle, const Message& message);
+    void post(WindowHandle handle, const Message& message);
+    void deliverPosted();
+    // Invalidates, window by window, the parts of the Surface drawn since they were last shown.
+    void updateClients();
+
+    // Makes a window's record, its dialog template in memory and the window.
+    HWND create(const DialogTemplate& dialog, HWND owner, WindowProcedure procedure,
+                std::intptr_t param);
+    int runModal(const DialogTemplate& dialog, HWND owner, WindowProcedure procedure,
+                 std::intptr_t param);
+    // What the dialog procedure does with a message; nothing when the message is left to the
+    // dialog manager.
+    std::optional<INT_PTR> handle(Window& window, UINT message, WPARAM wParam, LPARAM lParam);
+    void initialise(Window& window);
+    void paint(Window& window);
+    void forget(HWND hwnd);
+    void centre(Window& window);
+    bool translateKey(const MSG& msg);
+
+    static INT_PTR CALLBACK dialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK postboxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    Win32Platform& platform;
+    HWND postbox = nullptr;
+    HBRUSH background = nullptr;
+    std::deque<std::pair<WindowHandle, Message>> posted;
+    std::map<WindowHandle, std::unique_ptr<Window>> windows;
+    std::unique_ptr<Window> creating; // the record of a window between its template and its init
+    Surface scratch;                  // what a request for a missing window draws on
+
+    HWND loopWindow = nullptr;
+    const AcceleratorTable* loopTable = nullptr;
+};
+
+} // namespace tess::platform
