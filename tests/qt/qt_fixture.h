@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_platform.h"
 #include "qt/qt_keys.h"
+#include "support/platform_samples.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -39,30 +40,6 @@ class QtTest : public ::testing::Test {
     char* argv[2] = {name, nullptr};
     int argc = 1;
     std::unique_ptr<platform::QtPlatform> platform;
-};
-
-// A window procedure that records what it gets and answers with `answer` (or the hook's value).
-struct Recorder {
-    std::vector<platform::Message> messages;
-    std::function<std::intptr_t(platform::WindowHandle, const platform::Message&)> hook;
-
-    platform::WindowProcedure procedure()
-    {
-        return [this](platform::WindowHandle window, const platform::Message& message) {
-            messages.push_back(message);
-            return hook ? hook(window, message) : std::intptr_t{0};
-        };
-    }
-    std::vector<platform::Message> of(platform::Message::Type type) const
-    {
-        std::vector<platform::Message> found;
-        for (const auto& m : messages) {
-            if (m.type == type) {
-                found.push_back(m);
-            }
-        }
-        return found;
-    }
 };
 
 // Acts on the modal widget of type T as soon as one is up (a dialog's own loop is running then).

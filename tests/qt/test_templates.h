@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/templates.h"
+#include "support/platform_samples.h"
 
 namespace tess::test {
 
@@ -49,42 +50,6 @@ inline platform::DialogTemplate smallDialog()
         {2, ControlClass::Button, "Cancel", 120, 30, 50, 14, 0},
     };
     return d;
-}
-
-// A menu bar with File (Open, a separator, a Recent pop-up, Exit) and Edit (Copy, Paste).
-inline platform::MenuTemplate sampleMenu()
-{
-    platform::MenuTemplate m;
-    m.id = 906;
-    platform::MenuItemTemplate file{0, "&File", false, {}, true};
-    file.items = {
-        {40023, "&Open\tCtrl+O", false, {}, false},
-        {0, "", true, {}, false},
-        {0, "Recent &Files", false, {{40039, "IDM_MRU", false, {}, false}}, true},
-        {40008, "E&xit\tAlt+F4", false, {}, false},
-    };
-    platform::MenuItemTemplate edit{0, "&Edit", false, {}, true};
-    edit.items = {
-        {40009, "&Copy\tCtrl+C", false, {}, false},
-        {40028, "&Paste\tCtrl+V", false, {}, false},
-    };
-    m.popups = {file, edit};
-    return m;
-}
-
-inline platform::AcceleratorTable sampleAccelerators()
-{
-    namespace KeyModifier = platform::KeyModifier;
-    platform::AcceleratorTable t;
-    t.id = 908;
-    t.entries = {
-        {'O', KeyModifier::Control, 40023},
-        {'C', KeyModifier::Control, 40009},
-        {'V', KeyModifier::Control, 40028},
-        {platform::VirtualKey::F4, KeyModifier::Alt, 40008},
-        {platform::VirtualKey::Right, KeyModifier::None, 40033}, // no menu item: never grayed
-    };
-    return t;
 }
 
 } // namespace tess::test

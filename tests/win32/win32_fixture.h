@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/win32/win32_platform.h"
+#include "support/platform_samples.h"
 
 #include <gtest/gtest.h>
 
@@ -52,30 +53,6 @@ class Win32Test : public ::testing::Test {
     std::unique_ptr<platform::Win32Platform> platform;
 };
 
-// A window procedure that records what it gets and answers with the hook's value (or 0).
-struct Recorder {
-    std::vector<platform::Message> messages;
-    std::function<std::intptr_t(platform::WindowHandle, const platform::Message&)> hook;
-
-    platform::WindowProcedure procedure()
-    {
-        return [this](platform::WindowHandle window, const platform::Message& message) {
-            messages.push_back(message);
-            return hook ? hook(window, message) : std::intptr_t{0};
-        };
-    }
-    std::vector<platform::Message> of(platform::Message::Type type) const
-    {
-        std::vector<platform::Message> found;
-        for (const auto& m : messages) {
-            if (m.type == type) {
-                found.push_back(m);
-            }
-        }
-        return found;
-    }
-};
-
 // A dialog like the main window: 378 x 249 units, one control of every class.
 inline platform::DialogTemplate sampleDialog()
 {
@@ -125,43 +102,6 @@ inline platform::DialogTemplate smallDialog()
         {2, ControlClass::Button, "Cancel", 120, 30, 50, 14, Style::TabStop},
     };
     return d;
-}
-
-// A menu bar with File (Open, a separator, a Recent pop-up, Exit) and Edit (Copy, Paste).
-inline platform::MenuTemplate sampleMenu()
-{
-    platform::MenuTemplate m;
-    m.id = 906;
-    platform::MenuItemTemplate file{0, "&File", false, {}, true};
-    file.items = {
-        {40023, "&Open\tCtrl+O", false, {}, false},
-        {0, "", true, {}, false},
-        {0, "Recent &Files", false, {{40039, "IDM_MRU", false, {}, false}}, true},
-        {40008, "E&xit\tAlt+F4", false, {}, false},
-    };
-    platform::MenuItemTemplate edit{0, "&Edit", false, {}, true};
-    edit.items = {
-        {40009, "&Copy\tCtrl+C", false, {}, false},
-        {40028, "&Paste\tCtrl+V", false, {}, false},
-    };
-    m.popups = {file, edit};
-    return m;
-}
-
-inline platform::AcceleratorTable sampleAccelerators()
-{
-    namespace KeyModifier = platform::KeyModifier;
-    platform::AcceleratorTable t;
-    t.id = 908;
-    t.entries = {
-        {'O', KeyModifier::Control, 40023},
-        {'C', KeyModifier::Control, 40009},
-        {'V', KeyModifier::Control, 40028},
-        {platform::VirtualKey::F4, KeyModifier::Alt, 40008},
-        {platform::VirtualKey::Right, KeyModifier::None, 40033}, // no menu item: never grayed
-        {platform::VirtualKey::PageDown, KeyModifier::None, 40037},
-    };
-    return t;
 }
 
 } // namespace tess::test
