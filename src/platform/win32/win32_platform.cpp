@@ -60,38 +60,43 @@ std::intptr_t Win32Platform::Impl::deliver(WindowHandle handle, const Message& m
 
 // --- making and ending windows ---
 
-HWND Win32Platform::Impl::create(const DialogTemplate& dialog, HWND owner,
-                                 WindowProcedure procedure, std::intptr_t param)
+Win32Platform::Impl::Window* Win32Platform::Impl::prepare(const DialogTemplate& dialog, HWND owner,
+                                                          WindowProcedure procedure,
+                                                          std::intptr_t param, bool modal)
 {
-    const std::vector<std::uint32_t> words = win32::buildDialogTemplate(dialog);
     auto window = std::make_unique<Window>();
     window->impl = this;
     window->dialog = &dialog;
     window->procedure = std::move(procedure);
     window->owner = owner;
     window->param = param;
+    window->modal = modal;
     Window* record = window.get();
     creating = std::move(window);
+    return record;
+}
+
+HWND Win32Platform::Impl::create(const DialogTemplate& dialog, HWND owner,
+                                 WindowProcedure procedure, std::intptr_t param)
+{
+    const std::vector<std::uint32_t> words = win32::buildDialogTemplate(dialog);
+    Window* record = prepare(dialog, owner, std::move(procedure), param, false);
     HWND hwnd =
         ::CreateDialogIndirectParamW(instance(), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
                                      owner, dialogProcedure, reinterpret_cast<LPARAM>(record));
     creating.reset(); // taken by InitDialog unless the window could not be made
+    if (Window* made = find(hwnd)) {
+        made->dialog = nullptr; // the caller's template may go now
+    }
     return hwnd;
 }
 
 int Win32Platform::Impl::runModal(const DialogTemplate& dialog, HWND owner,
                                   WindowProcedure procedure, std::intptr_t param)
 {
+    // The template lives as long as the dialog here: the call returns when the dialog has ended.
     const std::vector<std::uint32_t> words = win32::buildDialogTemplate(dialog);
-    auto window = std::make_unique<Window>();
-    window->impl = this;
-    window->dialog = &dialog;
-    window->procedure = std::move(procedure);
-    window->owner = owner;
-    window->param = param;
-    window->modal = true;
-    Window* record = window.get();
-    creating = std::move(window);
+    Window* record = prepare(dialog, owner, std::move(procedure), param, true);
     const INT_PTR result =
         ::DialogBoxIndirectParamW(instance(), reinterpret_cast<const DLGTEMPLATE*>(words.data()),
                                   owner, dialogProcedure, reinterpret_cast<LPARAM>(record));

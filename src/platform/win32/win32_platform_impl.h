@@ -20,7 +20,7 @@ class Win32Platform::Impl {
     struct Window {
         Impl* impl = nullptr;
         HWND hwnd = nullptr;
-        const DialogTemplate* dialog = nullptr;
+        const DialogTemplate* dialog = nullptr; // the caller's, only while the window is made
         WindowProcedure procedure;
         HWND owner = nullptr;
         std::intptr_t param = 0;
@@ -54,6 +54,9 @@ class Win32Platform::Impl {
     // Invalidates, window by window, the parts of the Surface drawn since they were last shown.
     void updateClients();
 
+    // A new window's record, kept in `creating` until its InitDialog takes it.
+    Window* prepare(const DialogTemplate& dialog, HWND owner, WindowProcedure procedure,
+                    std::intptr_t param, bool modal);
     // Makes a window's record, its dialog template in memory and the window.
     HWND create(const DialogTemplate& dialog, HWND owner, WindowProcedure procedure,
                 std::intptr_t param);
