@@ -14,8 +14,10 @@ class Utf8Console {
     Utf8Console(const Utf8Console&) = delete;
     Utf8Console& operator=(const Utf8Console&) = delete;
 
+#ifdef _WIN32
   private:
     unsigned previous_ = 0; // the code page to put back; 0: nothing was changed
+#endif
 };
 
 } // namespace tess

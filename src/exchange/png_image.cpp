@@ -172,6 +172,11 @@ bool readHeader(PngRowReader::Job* job, int signatureBytes, const PngBounds& bou
     // allocates anything of the picture's size.
     png_set_user_limits(png, static_cast<png_uint_32>(std::max(bounds.maxWidth, 1)),
                         static_cast<png_uint_32>(std::max(bounds.maxHeight, 1)));
+    // Only the header, palette, transparency and pixels matter here. Every other chunk is passed
+    // over unread: libpng reads the ones it knows (suggested palettes, profiles, texts) whole,
+    // allocated at the size they claim before a byte of them is there, so a fifty-byte file could
+    // ask for 2 GB.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, job->info);
     return true;
 }

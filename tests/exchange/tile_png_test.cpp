@@ -474,6 +474,7 @@ const MalformedPng malformedPngs[] = {
      "Pixel x 2, y 1 uses palette index 200, but the format has only 16 colours."},
     {"translucent_palette.png", "Pixel x 5, y 0 is #FF0000 with alpha 128;"},
     {"transparent_colour_key.png", "Pixel x 0, y 0 is #000001 with alpha 0;"},
+    {"huge_chunk.png", "The PNG file is "},
 };
 
 TEST(TilePngMalformed, EveryFixtureIsRefusedWithItsSentence)

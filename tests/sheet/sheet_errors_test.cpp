@@ -412,8 +412,31 @@ TESS_SKIPPED_ON_WINDOWS_F(SheetErrors, FailedSaveNamesTheReasonAndLeavesTheRomWh
 #endif
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(_WIN32)
-// The address sanitizer's allocator ends the program instead of failing an allocation, so this
-// runs only in the plain build. A sheet the file's tiles allow may still need more memory than
+// A figure of this process's /proc/self/status, in KiB ("VmSize:", "VmPeak:"); 0 when missing.
+long long statusKb(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    long long kb = 0;
+    while (status >> word) {
+        if (word == field) {
+            status >> kb;
+        }
+    }
+    return kb;
+}
+
+// Lets the process (a child of the test) take only `roomMb` more of address space than it has.
+bool limitAddressSpace(long long roomMb)
+{
+    const long long vmSizeKb = statusKb("VmSize:");
+    const rlim_t limit = static_cast<rlim_t>(vmSizeKb + roomMb * 1024) * 1024;
+    const rlimit rl{limit, limit};
+    return vmSizeKb != 0 && ::setrlimit(RLIMIT_AS, &rl) == 0;
+}
+
+// The address sanitizer's allocator ends the program instead of failing an allocation, so these
+// run only in the plain build. A sheet the file's tiles allow may still need more memory than
 // there is (an interlaced PNG is read whole): that is a message and status 1, not an abort.
 TEST(SheetMemory, AllocationFailureIsAMessageAndTheRomStays)
 {
@@ -427,17 +450,7 @@ TEST(SheetMemory, AllocationFailureIsAMessageAndTheRomStays)
     writeBytes(dir.file("big.png"),
                test::craftedPng(8192, 8192, 8, PNG_COLOR_TYPE_RGB, true, {}, {}));
     const int code = test::runInChild([&] {
-        std::ifstream status("/proc/self/status");
-        std::string word;
-        long long vmSizeKb = 0;
-        while (status >> word) {
-            if (word == "VmSize:") {
-                status >> vmSizeKb;
-            }
-        }
-        const rlim_t limit = static_cast<rlim_t>(vmSizeKb + 128 * 1024) * 1024;
-        const rlimit rl{limit, limit};
-        if (vmSizeKb == 0 || ::setrlimit(RLIMIT_AS, &rl) != 0) {
+        if (!limitAddressSpace(128)) {
             return 10;
         }
         const auto run =
@@ -449,8 +462,51 @@ TEST(SheetMemory, AllocationFailureIsAMessageAndTheRomStays)
     EXPECT_EQ(code, 0);
     EXPECT_EQ(readBytes(rom), std::vector<std::uint8_t>(std::size_t{8} << 20, 0));
 }
+
+// A chunk that libpng reads whole (a suggested palette) claiming 1.9 GB in a file of fifty bytes
+// is not allocated before it is read: the sheet is cut short, and the process never held more
+// than a little beyond what it had (the allocation, had it been made, would show in the peak).
+TEST(SheetMemory, AChunkThatClaimsMoreThanTheFileHoldsIsNotAllocated)
+{
+    TempDir dir;
+    const std::string rom = dir.file("rom.bin");
+    const std::vector<std::uint8_t> blank(64, 0);
+    writeBytes(rom, blank);
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const auto chunk = [&png](const char* type, std::vector<std::uint8_t> data) {
+        std::vector<std::uint8_t> body(type, type + 4);
+        body.insert(body.end(), data.begin(), data.end());
+        const std::uint32_t n = static_cast<std::uint32_t>(data.size());
+        png.insert(png.end(),
+                   {static_cast<std::uint8_t>(n >> 24), static_cast<std::uint8_t>(n >> 16),
+                    static_cast<std::uint8_t>(n >> 8), static_cast<std::uint8_t>(n)});
+        png.insert(png.end(), body.begin(), body.end());
+        const auto crc =
+            static_cast<std::uint32_t>(::crc32(0, body.data(), static_cast<uInt>(body.size())));
+        png.insert(png.end(),
+                   {static_cast<std::uint8_t>(crc >> 24), static_cast<std::uint8_t>(crc >> 16),
+                    static_cast<std::uint8_t>(crc >> 8), static_cast<std::uint8_t>(crc)});
+    };
+    chunk("IHDR", {0, 0, 0, 8, 0, 0, 0, 8, 1, 3, 0, 0, 0});
+    png.insert(png.end(), {0x73, 0x73, 0x73, 0x73, 's', 'P', 'L', 'T'}); // 1.9 GB, then nothing
+    png.insert(png.end(), 16, 0x73);
+    writeBytes(dir.file("sheet.png"), png);
+    const int code = test::runInChild([&] {
+        const long long before = statusKb("VmSize:");
+        const auto run =
+            runTool({"insert", rom, dir.file("sheet.png"), "--offset", "0", "--bpp", "1"});
+        if (run.status == 0 || run.err.find("cut short") == std::string::npos) {
+            return 50 + run.status;
+        }
+        return before > 0 && statusKb("VmPeak:") - before < 256 * 1024 ? 0 : 20;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readBytes(rom), blank);
+}
 #elif defined(_WIN32)
 TESS_SKIPPED_ON_WINDOWS(SheetMemory, AllocationFailureIsAMessageAndTheRomStays,
+                        "Windows has neither fork nor an address-space limit for a process")
+TESS_SKIPPED_ON_WINDOWS(SheetMemory, AChunkThatClaimsMoreThanTheFileHoldsIsNotAllocated,
                         "Windows has neither fork nor an address-space limit for a process")
 #endif
 

@@ -97,6 +97,10 @@ def malformed():
         "translucent_palette.png": indexed_8x8(extra=chunk(b"tRNS", bytes([255] * 5 + [128]))),
         # The colour key of an RGB picture: every pixel of entry 0's colour is transparent.
         "transparent_colour_key.png": rgb_8x8(chunk(b"tRNS", struct.pack(">HHH", 0, 0, 1))),
+        # A suggested palette that claims 1.9 GB in a file of some fifty bytes: read whole, it
+        # would be allocated before a byte of it is there.
+        "huge_chunk.png": SIGNATURE + ihdr(8, 8, 1, 3) + struct.pack(">I", 0x73737373) + b"sPLT"
+                          + b"s" * 16,
     }
     # Pixel data that does not inflate: the zlib stream's first bytes spoilt.
     rows = zlib.compress(b"".join(b"\0" + bytes(pattern(x, y) for x in range(8))
