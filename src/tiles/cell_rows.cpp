@@ -126,7 +126,15 @@ bool fillViewCellBlock(platform::Surface& surface, const CellBounds* cells,
         std::array<std::uint32_t, 3 * columns> line;
         buildLine(line.data(), indices, columns, pixels);
         std::uint32_t* row = surface.pixels() + cells[0].rect.top * stride + first.left;
-        for (int y = cells[0].rect.top; y < cells[0].rect.bottom; ++y, row += stride) {
+        const int height = cells[0].rect.bottom - cells[0].rect.top;
+        if (height == 3) {
+            // The view's cells: three rows of a line the compiler keeps in registers.
+            std::memcpy(row, line.data(), sizeof line);
+            std::memcpy(row + stride, line.data(), sizeof line);
+            std::memcpy(row + 2 * stride, line.data(), sizeof line);
+            continue;
+        }
+        for (int y = 0; y < height; ++y, row += stride) {
             std::memcpy(row, line.data(), sizeof line);
         }
     }

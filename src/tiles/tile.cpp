@@ -126,16 +126,6 @@ void Tile::destroy()
     viewRows_ = false;
 }
 
-std::int32_t Tile::rows() const
-{
-    return cells ? cells->rows() : 0;
-}
-
-std::int32_t Tile::columns() const
-{
-    return cells ? cells->columns() : 0;
-}
-
 const CellBounds& Tile::cell(std::int32_t row, std::int32_t column) const
 {
     return cells->at(row, column);
@@ -241,6 +231,23 @@ void drawTileGrid(const Grid<Tile*>& grid, DrawTarget target)
     std::array<std::uint32_t, 256> pixels;
     fillPixelTable(pixels, target.palette);
     target.pixels = pixels.data();
+    // The whole grid is marked drawn first, so that each tile's mark is found inside it at once.
+    Rect around{0, 0, 0, 0};
+    for (const Tile* tile : grid.cells()) {
+        if (tile && tile->rows() > 0 && tile->columns() > 0) {
+            const Rect first = tile->cell(0, 0).rect;
+            const Rect last = tile->cell(tile->rows() - 1, tile->columns() - 1).rect;
+            const Rect r{std::min(first.left, last.left), std::min(first.top, last.top),
+                         std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
+            around = around.right <= around.left
+                         ? r
+                         : Rect{std::min(around.left, r.left), std::min(around.top, r.top),
+                                std::max(around.right, r.right), std::max(around.bottom, r.bottom)};
+        }
+    }
+    if (around.right > around.left) {
+        target.surface.markDrawn(around);
+    }
     for (const Tile* tile : grid.cells()) {
         if (tile) {
             tile->draw(target);

@@ -36,8 +36,8 @@ class Tile {
                double spacing, std::int32_t cellSize);
     void destroy();
 
-    std::int32_t rows() const;
-    std::int32_t columns() const;
+    std::int32_t rows() const { return cells ? cells->rows() : 0; }
+    std::int32_t columns() const { return cells ? cells->columns() : 0; }
     std::int32_t width() const { return right - left; }
     std::int32_t height() const { return bottom - top; }
 

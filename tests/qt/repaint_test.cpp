@@ -3,10 +3,13 @@
 #include "qt_fixture.h"
 #include "test_templates.h"
 
+#include <QApplication>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QTimer>
 
 #include <map>
+#include <string>
 
 namespace tess::test {
 namespace {
@@ -89,6 +92,100 @@ TEST_F(QtTest, AMessageRepaintsWhatItDrewAndNothingElse)
         EXPECT_EQ(log.painted.count(button) != 0, c.controls);
         EXPECT_EQ(log.painted.count(combo) != 0, c.controls);
     }
+    platform->destroyWindow(window);
+}
+
+// The status line's events: a static's new text must not ask its window to lay out again.
+class LayoutLog : public QObject {
+  public:
+    int requests = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest) {
+            ++requests;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// When the outermost message is done, what it drew and the static and scroll bar it changed are
+// shown at once, in one paint, and nothing is left posted for later; a message sent inside
+// another shows nothing until the outer one is done.
+TEST_F(QtTest, AMessageShowsWhatItDrewAndTheControlsItChangedAtOnce)
+{
+    constexpr int changeId = 5000; // draws, sets the static's text and the scroll position
+    constexpr int outerId = 5001;  // sends the change from inside itself
+    constexpr int boxId = 5002;    // draws, then asks with a message box
+    Recorder recorder;
+    PaintLog log;
+    int step = 0;
+    bool paintedInside = true;
+    bool paintedUnderTheBox = false;
+    recorder.hook = [&](WindowHandle h, const Message& m) -> std::intptr_t {
+        if (m.type == Message::Type::Command && m.id == changeId) {
+            ++step;
+            platform->surface(h).fillRect({10, 10, 30, 20}, 0x0000FF);
+            platform->setControlText(h, 1023, "Offset 528=0x210 Bytes " + std::to_string(step));
+            platform->scrollSetPosition(h, 1020, step, true);
+        } else if (m.type == Message::Type::Command && m.id == outerId) {
+            platform->sendMessage(h, Message::command(changeId));
+            paintedInside = !log.painted.empty();
+        } else if (m.type == Message::Type::Command && m.id == boxId) {
+            platform->surface(h).fillRect({40, 40, 50, 50}, 0x00FF00);
+            QTimer::singleShot(0, qApp, [&] {
+                paintedUnderTheBox = !log.painted.empty();
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    box->close();
+                }
+            });
+            platform->messageBox(h, "Asked", "Box", platform::MessageButtons::Ok,
+                                 platform::MessageIcon::Information);
+        }
+        return 0;
+    };
+    const WindowHandle window =
+        platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
+    platform->scrollSetRange(window, 1020, 0, 100);
+    settle();
+    QWidget* client = platform->clientWidget(window);
+    QWidget* status = platform->controlWidget(window, 1023);
+    QWidget* bar = platform->controlWidget(window, 1020);
+    LayoutLog layouts;
+    for (QWidget* w : {client, status, bar}) {
+        w->installEventFilter(&log);
+    }
+    client->installEventFilter(&layouts);
+    const auto shownAtOnce = [&] {
+        EXPECT_TRUE(log.painted[client].contains(QRect(10, 10, 20, 10))) << "not painted at once";
+        EXPECT_EQ(log.painted.count(status), 1U);
+        EXPECT_EQ(log.painted.count(bar), 1U);
+    };
+
+    platform->sendMessage(window, Message::command(changeId));
+    shownAtOnce();
+
+    log.painted.clear();
+    platform->sendMessage(window, Message::command(outerId));
+    EXPECT_FALSE(paintedInside);
+    shownAtOnce();
+
+    log.painted.clear();
+    settle();
+    EXPECT_TRUE(log.painted.empty()) << "painted again later";
+
+    // What a message drew before it asks shows while the box waits.
+    platform->sendMessage(window, Message::command(boxId));
+    EXPECT_TRUE(paintedUnderTheBox);
+    log.painted.clear();
+    EXPECT_EQ(layouts.requests, 0);
+    EXPECT_EQ(platform->controlText(window, 1023), "Offset 528=0x210 Bytes 2");
+    EXPECT_EQ(platform->scrollPosition(window, 1020), 2);
+    for (QWidget* w : {client, status, bar}) {
+        w->removeEventFilter(&log);
+    }
+    client->removeEventFilter(&layouts);
     platform->destroyWindow(window);
 }
 

@@ -18,6 +18,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 
@@ -217,6 +218,43 @@ void StaticControl::setRawText(const QString& text)
     setText(expandTabs(text));
 }
 
+const LatinGlyphs& StaticControl::glyphs() const
+{
+    if (!glyphs_ || glyphs_->font() != font()) {
+        glyphs_.emplace(font());
+    }
+    return *glyphs_;
+}
+
+std::optional<qreal> StaticControl::glyphWidth(const QString& line) const
+{
+    const LatinGlyphs& g = glyphs();
+    if (line.contains(QLatin1Char('&')) || !g.drawable(line)) {
+        return std::nullopt;
+    }
+    return g.width(line);
+}
+
+void StaticControl::paintEvent(QPaintEvent* event)
+{
+    const QString& shown = text();
+    const QRect room = contentsRect();
+    const bool plain = isEnabled() && frameWidth() == 0 && margin() == 0 && indent() <= 0 &&
+                       alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
+                       layoutDirection() == Qt::LeftToRight && !shown.isEmpty() &&
+                       !shown.contains(QLatin1Char('\n'));
+    const std::optional<qreal> width = plain ? glyphWidth(shown) : std::nullopt;
+    if (!width || *width > room.width()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    const LatinGlyphs& g = glyphs();
+    QPainter painter(this);
+    painter.setPen(QPen(palette().brush(foregroundRole()), 0));
+    painter.drawGlyphRun(QPointF(0, 0),
+                         g.run(shown, QPointF(room.left(), room.top() + g.ascent())));
+}
+
 QString StaticControl::expandTabs(const QString& text)
 {
     constexpr int tabStop = 8;
@@ -358,7 +396,9 @@ int neededTextWidth(const QWidget* control)
         }
         int widest = 0;
         for (const QString& line : label->text().split(QLatin1Char('\n'))) {
-            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+            const std::optional<qreal> drawn = label->glyphWidth(line);
+            widest = std::max(widest, drawn ? static_cast<int>(std::ceil(*drawn))
+                                            : label->fontMetrics().horizontalAdvance(line));
         }
         const QMargins m = label->contentsMargins();
         return widest + m.left() + m.right() + 2 * label->margin() + 1;
@@ -381,18 +421,36 @@ std::optional<int> textWidthBound(const QWidget* control)
     if (label == nullptr) {
         return std::nullopt;
     }
-    const QFontMetrics metrics = label->fontMetrics();
-    int widest = 0;
-    int line = 0;
-    for (const QChar c : label->text()) {
-        if (c.unicode() > 0xFF) {
-            return std::nullopt;
+    const QString& text = label->text();
+    // A single line drawn glyph by glyph has its exact width.
+    const std::optional<qreal> drawn =
+        text.contains(QLatin1Char('\n')) ? std::nullopt : label->glyphWidth(text);
+    int widest = drawn ? static_cast<int>(std::ceil(*drawn)) : 0;
+    if (!drawn) {
+        const QFontMetrics metrics = label->fontMetrics();
+        int line = 0;
+        for (const QChar c : text) {
+            if (c.unicode() > 0xFF) {
+                return std::nullopt;
+            }
+            line = c == QLatin1Char('\n') ? 0 : line + metrics.horizontalAdvance(c) + 1;
+            widest = std::max(widest, line);
         }
-        line = c == QLatin1Char('\n') ? 0 : line + metrics.horizontalAdvance(c) + 1;
-        widest = std::max(widest, line);
     }
     const QMargins m = label->contentsMargins();
     return widest + m.left() + m.right() + 2 * label->margin() + 1;
+}
+
+// A static keeps a fixed size, as a control of the template does, so that a new text never asks
+// its window to lay its children out again (an event posted at every status line); the fitting
+// below sets that size.
+void setControlSize(QWidget* control, int width, int height)
+{
+    if (dynamic_cast<StaticControl*>(control) != nullptr) {
+        control->setFixedSize(width, height);
+    } else {
+        control->resize(width, height);
+    }
 }
 
 } // namespace
@@ -403,26 +461,34 @@ void fitTextWidth(QWidget* control)
     if (parent == nullptr) {
         return;
     }
-    static const char* const templateWidthKey = "templateWidth";
-    const QVariant stored = control->property(templateWidthKey);
-    const int templateWidth = stored.isValid() ? stored.toInt() : control->width();
-    if (!stored.isValid()) {
-        control->setProperty(templateWidthKey, templateWidth);
+    auto* label = dynamic_cast<StaticControl*>(control);
+    int templateWidth = 0;
+    if (label != nullptr) {
+        if (label->templateWidth < 0) {
+            label->templateWidth = control->width();
+        }
+        templateWidth = label->templateWidth;
+        // A label shrunk to fit an earlier text starts again from its own font.
+        if (label->templateFont) {
+            control->setFont(*label->templateFont);
+        }
+    } else {
+        static const char* const templateWidthKey = "templateWidth";
+        const QVariant stored = control->property(templateWidthKey);
+        templateWidth = stored.isValid() ? stored.toInt() : control->width();
+        if (!stored.isValid()) {
+            control->setProperty(templateWidthKey, templateWidth);
+        }
     }
     const QRect own = control->geometry();
-    // A label shrunk to fit an earlier text starts again from its own font.
-    static const char* const fontKey = "templateFont";
-    if (const QVariant font = control->property(fontKey); font.isValid()) {
-        control->setFont(font.value<QFont>());
-    }
     if (const std::optional<int> bound = textWidthBound(control);
         bound && *bound <= templateWidth) {
-        control->resize(templateWidth, own.height());
+        setControlSize(control, templateWidth, own.height());
         return;
     }
     const int needed = neededTextWidth(control);
     if (needed <= templateWidth) {
-        control->resize(templateWidth, own.height());
+        setControlSize(control, templateWidth, own.height());
         return;
     }
     // The room: up to the nearest control that starts to the right on the same lines, or the
@@ -440,12 +506,12 @@ void fitTextWidth(QWidget* control)
         }
     }
     const int width = std::max(templateWidth, std::min(needed, limit - own.left()));
-    control->resize(width, own.height());
+    setControlSize(control, width, own.height());
     // A label with a neighbour in the way and still too little room is set a little smaller,
     // down to three quarters of its size, so that it reads whole rather than cut.
-    if (needed > width && dynamic_cast<StaticControl*>(control) != nullptr) {
+    if (needed > width && label != nullptr) {
         const QFont original = control->font();
-        control->setProperty(fontKey, original);
+        label->templateFont = original;
         QFont smaller = original;
         for (qreal scale = 0.95; scale >= 0.75 && neededTextWidth(control) > width; scale -= 0.05) {
             if (original.pointSizeF() > 0) {

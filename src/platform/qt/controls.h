@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/message.h"
+#include "platform/qt/static_text.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QScrollBar>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,17 +17,32 @@
 namespace tess::platform::desktop {
 
 // A static text control. Its text is kept as set; tabs are shown as blanks up to the next stop of
-// eight characters, as a Windows static control expands them.
+// eight characters, as a Windows static control expands them. A line of Latin-1 text that fits
+// is drawn glyph by glyph, without shaping (see LatinGlyphs); anything else as a label draws it.
 class StaticControl : public QLabel {
   public:
     explicit StaticControl(QWidget* parent);
     void setRawText(const QString& text);
     const QString& rawText() const { return raw_; }
+    // The width of one line of the shown text as this control draws it, when it draws it glyph
+    // by glyph.
+    std::optional<qreal> glyphWidth(const QString& line) const;
 
     static QString expandTabs(const QString& text);
 
+    // What fitting the text to the room remembers: the template's width and, once the text was
+    // set smaller to fit, the template's font.
+    int templateWidth = -1;
+    std::optional<QFont> templateFont;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
   private:
+    const LatinGlyphs& glyphs() const;
+
     QString raw_;
+    mutable std::optional<LatinGlyphs> glyphs_;
 };
 
 // An editable drop-down list. Typing into its edit field leaves it without a selection until an

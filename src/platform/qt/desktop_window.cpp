@@ -89,11 +89,13 @@ void ClientArea::paintEvent(QPaintEvent* event)
     if (QImage* target = sameFormatTarget(painter, offset)) {
         // A plain copy, row by row, of each updated part: no conversion, no blending.
         const QRect onTarget = target->rect().translated(-offset);
+        uchar* const bits = target->bits(); // once: every scanLine() call checks for sharing
+        const qsizetype targetStride = target->bytesPerLine();
         for (const QRect& part : event->region()) {
             const QRect inside = part & surfaceRect & onTarget;
             const auto bytes = static_cast<std::size_t>(inside.width()) * 4;
             for (int y = inside.top(); y <= inside.bottom() && !inside.isEmpty(); ++y) {
-                std::memcpy(target->scanLine(y + offset.y()) +
+                std::memcpy(bits + (y + offset.y()) * targetStride +
                                 static_cast<std::ptrdiff_t>(inside.left() + offset.x()) * 4,
                             surface_->pixels() +
                                 static_cast<std::ptrdiff_t>(y) * surface_->stride() + inside.left(),

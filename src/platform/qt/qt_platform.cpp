@@ -8,9 +8,11 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace tess::platform {
 
@@ -78,7 +80,9 @@ std::intptr_t QtPlatform::Impl::send(WindowHandle handle, const Message& message
         return 0;
     }
     const WindowProcedure procedure = window->procedure; // the procedure may destroy its window
+    sendLoopLevels.push_back(QThread::currentThread()->loopLevel());
     const std::intptr_t result = procedure(handle, message);
+    sendLoopLevels.pop_back();
     updateClients();
     return result;
 }
@@ -90,24 +94,55 @@ void QtPlatform::Impl::post(WindowHandle handle, const Message& message)
         postbox.get(), [this, handle, message] { send(handle, message); }, Qt::QueuedConnection);
 }
 
+bool QtPlatform::Impl::insideMessage() const
+{
+    return !sendLoopLevels.empty() &&
+           sendLoopLevels.back() == QThread::currentThread()->loopLevel();
+}
+
 void QtPlatform::Impl::updateClients()
 {
-    // What a message drew shows at the next paint, and only that: a window where nothing was
-    // drawn is left alone, and the controls outside the drawn parts are not repainted.
+    if (!insideMessage()) {
+        paintPending();
+    }
+}
+
+void QtPlatform::Impl::paintPending()
+{
+    // Only what was drawn is repainted: a window where nothing was drawn is left alone, and the
+    // controls outside the drawn parts are not repainted unless they changed. The paint is done
+    // at once rather than posted for later, which would cost the event loop another round.
     for (auto& [handle, window] : windows) {
-        if (!window->surface.hasDrawn()) {
+        if (!window->surface.hasDrawn() && window->changedControls.isEmpty()) {
             continue;
         }
-        const std::vector<Rect> drawn = window->surface.takeDrawn();
-        if (!window->widget || window->widget->detached()) {
-            continue;
-        }
-        QRegion region;
-        for (const Rect& r : drawn) {
+        QRegion region = std::exchange(window->changedControls, QRegion());
+        for (const Rect& r : window->surface.takeDrawn()) {
             region += QRect(r.left, r.top, r.width(), r.height());
         }
-        window->widget->client()->update(region);
+        if (window->widget && !window->widget->detached()) {
+            window->widget->client()->repaint(region);
+        }
     }
+}
+
+void QtPlatform::Impl::changeControl(WindowHandle handle, QWidget* control,
+                                     const std::function<void()>& change)
+{
+    Window* window = find(handle);
+    if (control == nullptr || window == nullptr || !window->widget ||
+        control->parentWidget() != window->widget->client() || !control->isVisible() ||
+        !control->updatesEnabled()) {
+        change();
+        return;
+    }
+    const QRect before = control->geometry();
+    control->setAttribute(Qt::WA_UpdatesDisabled, true);
+    change();
+    control->setAttribute(Qt::WA_UpdatesDisabled, false);
+    window->changedControls += before;
+    window->changedControls += control->geometry();
+    updateClients(); // shown at once when changed from outside a message
 }
 
 WindowHandle QtPlatform::Impl::makeWindow(const DialogTemplate& dialog, WindowHandle owner,
@@ -346,6 +381,7 @@ int QtPlatform::runModalDialog(const DialogTemplate& dialog, WindowHandle owner,
     if (window != nullptr && !window->ended) {
         QEventLoop loop;
         window->loop = &loop;
+        impl_->paintPending(); // what the owner drew shows while the dialog runs
         impl_->show(*window);
         ++impl_->modalDepth;
         loop.exec(QEventLoop::DialogExec);

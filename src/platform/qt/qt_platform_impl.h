@@ -10,7 +10,9 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +40,9 @@ class QtPlatform::Impl final : public desktop::MessageSink {
         QEventLoop* loop = nullptr; // the modal loop while it runs
         bool placed = false;        // moved by the program: keep its place when shown
         bool destroying = false;
+        // Controls whose text or position the program changed, in client coordinates: they are
+        // repainted with what the message drew, in the same paint.
+        QRegion changedControls;
     };
 
     Impl(QtPlatform& owner, int& argc, char** argv);
@@ -61,7 +66,17 @@ class QtPlatform::Impl final : public desktop::MessageSink {
     // hidden owner is left alone, as a child dialog would make its window before it is placed.
     QWidget* dialogParent(WindowHandle owner) const;
     void destroy(WindowHandle handle);
+    // Shows what the messages drew, and the controls they changed, once the outermost message
+    // is done: a message sent from inside another shows nothing half drawn. A message handled
+    // by an event loop that runs inside another message (a modal dialog's) counts as outermost.
     void updateClients();
+    bool insideMessage() const;
+    // Shows everything drawn and changed so far, in one paint of each window, at once: before
+    // a modal loop starts, and when the outermost message is done.
+    void paintPending();
+    // Runs `change` on a static or scroll bar of the window without the repaint the control
+    // asks for itself: the control is repainted with the rest of the message's drawing.
+    void changeControl(WindowHandle handle, QWidget* control, const std::function<void()>& change);
     Window* windowOf(QObject* receiver) const;
     bool handleKey(QObject* receiver, const QKeyEvent& key, bool probeOnly);
     bool handleDialogKey(Window& window, const QKeyEvent& key, bool probeOnly);
@@ -75,6 +90,7 @@ class QtPlatform::Impl final : public desktop::MessageSink {
     WindowHandle nextHandle = 0x100;
     Surface scratch; // what a request for a missing window draws on
 
+    std::vector<int> sendLoopLevels; // the event loop level of each message being handled
     bool loopRunning = false;
     WindowHandle loopWindow = noWindow;
     const AcceleratorTable* loopTable = nullptr;

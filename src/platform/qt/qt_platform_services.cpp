@@ -40,6 +40,7 @@ DialogResult QtPlatform::messageBox(WindowHandle owner, std::string_view text,
                                     std::string_view caption, MessageButtons buttons,
                                     MessageIcon icon)
 {
+    impl_->paintPending(); // the windows show what was drawn while the box waits
     return desktop::runMessageBox(impl_->dialogParent(owner), impl_->anchorFor(owner), text,
                                   caption, buttons, icon);
 }
@@ -62,18 +63,21 @@ void QtPlatform::setCursor(Cursor cursor)
 
 std::optional<std::string> QtPlatform::openFileDialog(const FileDialogRequest& request)
 {
+    impl_->paintPending();
     return desktop::runFileDialog(impl_->dialogParent(request.owner),
                                   impl_->anchorFor(request.owner), request, false);
 }
 
 std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogRequest& request)
 {
+    impl_->paintPending();
     return desktop::runFileDialog(impl_->dialogParent(request.owner),
                                   impl_->anchorFor(request.owner), request, true);
 }
 
 std::optional<Colour> QtPlatform::chooseColour(WindowHandle owner, Colour initial)
 {
+    impl_->paintPending();
     return desktop::runColourDialog(impl_->dialogParent(owner), impl_->anchorFor(owner), initial);
 }
 

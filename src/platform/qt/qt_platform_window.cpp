@@ -129,7 +129,12 @@ std::vector<std::string> QtPlatform::topLevelWindowClasses()
 
 void QtPlatform::setControlText(WindowHandle window, int id, std::string_view text)
 {
-    desktop::setControlText(impl_->control(window, id), text);
+    QWidget* control = impl_->control(window, id);
+    if (dynamic_cast<desktop::StaticControl*>(control) != nullptr) {
+        impl_->changeControl(window, control, [&] { desktop::setControlText(control, text); });
+    } else {
+        desktop::setControlText(control, text);
+    }
 }
 
 std::string QtPlatform::controlText(WindowHandle window, int id)
@@ -195,7 +200,8 @@ void QtPlatform::scrollSetRange(WindowHandle window, int id, int minimum, int ma
 
 void QtPlatform::scrollSetPosition(WindowHandle window, int id, int position, bool /*redraw*/)
 {
-    desktop::scrollSetPosition(impl_->control(window, id), position);
+    QWidget* control = impl_->control(window, id);
+    impl_->changeControl(window, control, [&] { desktop::scrollSetPosition(control, position); });
 }
 
 int QtPlatform::scrollPosition(WindowHandle window, int id)

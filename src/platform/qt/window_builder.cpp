@@ -123,6 +123,9 @@ void place(QWidget* widget, const ControlTemplate& c)
         rect.setHeight(field);
     }
     widget->setGeometry(rect);
+    if (dynamic_cast<StaticControl*>(widget) != nullptr) {
+        widget->setFixedSize(rect.size()); // see setControlSize
+    }
 }
 
 } // namespace

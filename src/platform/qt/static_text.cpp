@@ -1,0 +1,72 @@
+#include "platform/qt/static_text.h"
+
+#include <QList>
+
+namespace tess::platform::desktop {
+
+LatinGlyphs::LatinGlyphs(const QFont& font) : font_(font), raw_(QRawFont::fromFont(font))
+{
+    if (!raw_.isValid()) {
+        return;
+    }
+    ascent_ = raw_.ascent();
+    // Control characters are left without a glyph: they need the layout's own handling.
+    for (char16_t c = 0x20; c <= 0xFF; ++c) {
+        if (c >= 0x7F && c < 0xA0) {
+            continue;
+        }
+        const QList<quint32> glyph = raw_.glyphIndexesForString(QString(QChar(c)));
+        if (glyph.size() != 1 || glyph[0] == 0) {
+            continue;
+        }
+        const QList<QPointF> advance = raw_.advancesForGlyphIndexes(glyph);
+        if (advance.size() != 1) {
+            continue;
+        }
+        glyphs_[c] = glyph[0];
+        advances_[c] = advance[0].x();
+    }
+}
+
+bool LatinGlyphs::drawable(const QString& text) const
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 0xFF || glyphs_[c.unicode()] == 0) {
+            return false;
+        }
+    }
+    return raw_.isValid();
+}
+
+qreal LatinGlyphs::width(const QString& text) const
+{
+    qreal sum = 0;
+    for (const QChar c : text) {
+        sum += advances_[c.unicode() & 0xFF];
+    }
+    return sum;
+}
+
+QGlyphRun LatinGlyphs::run(const QString& text, QPointF baseline) const
+{
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+    glyphs.reserve(text.size());
+    positions.reserve(text.size());
+    qreal x = baseline.x();
+    for (const QChar c : text) {
+        const auto code = static_cast<std::uint8_t>(c.unicode() & 0xFF);
+        if (code != ' ') { // a blank has nothing to draw
+            glyphs.push_back(glyphs_[code]);
+            positions.push_back(QPointF(x, baseline.y()));
+        }
+        x += advances_[code];
+    }
+    QGlyphRun run;
+    run.setRawFont(raw_);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    return run;
+}
+
+} // namespace tess::platform::desktop

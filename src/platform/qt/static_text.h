@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFont>
+#include <QGlyphRun>
+#include <QPointF>
+#include <QRawFont>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace tess::platform::desktop {
+
+// A static control's single line of Latin-1 text, drawn as Windows draws static text: every
+// character's glyph at its own advance, with neither kerning nor ligatures. Nothing is shaped,
+// which is what makes a status line that changes at every key cheap to show. Text it cannot
+// draw alone (other characters, a glyph missing from the font) gets no run, and the caller lays
+// it out the usual way.
+class LatinGlyphs {
+  public:
+    explicit LatinGlyphs(const QFont& font);
+
+    bool drawable(const QString& text) const;
+    // The width of a drawable text in pixels.
+    qreal width(const QString& text) const;
+    // The glyphs of a drawable text, the first on `baseline` at its left.
+    QGlyphRun run(const QString& text, QPointF baseline) const;
+    qreal ascent() const { return ascent_; }
+    const QFont& font() const { return font_; }
+
+  private:
+    QFont font_;
+    QRawFont raw_;
+    qreal ascent_ = 0;
+    // Per Latin-1 character: its glyph (0: none) and advance.
+    std::array<std::uint32_t, 256> glyphs_{};
+    std::array<qreal, 256> advances_{};
+};
+
+} // namespace tess::platform::desktop
