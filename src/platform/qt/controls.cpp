@@ -220,8 +220,11 @@ void StaticControl::setRawText(const QString& text)
 
 const LatinGlyphs& StaticControl::glyphs() const
 {
-    if (!glyphs_ || glyphs_->font() != font()) {
-        glyphs_.emplace(font());
+    // The glyphs of the font at the screen's resolution, as a painter on the control uses it.
+    const int dpi = logicalDpiY();
+    if (!glyphs_ || glyphs_->font() != font() || glyphsDpi_ != dpi) {
+        glyphs_.emplace(font(), QFont(font(), this));
+        glyphsDpi_ = dpi;
     }
     return *glyphs_;
 }

@@ -43,6 +43,7 @@ class StaticControl : public QLabel {
 
     QString raw_;
     mutable std::optional<LatinGlyphs> glyphs_;
+    mutable int glyphsDpi_ = 0;
 };
 
 // An editable drop-down list. Typing into its edit field leaves it without a selection until an

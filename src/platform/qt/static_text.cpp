@@ -4,7 +4,8 @@
 
 namespace tess::platform::desktop {
 
-LatinGlyphs::LatinGlyphs(const QFont& font) : font_(font), raw_(QRawFont::fromFont(font))
+LatinGlyphs::LatinGlyphs(const QFont& font, const QFont& deviceFont)
+    : font_(font), raw_(QRawFont::fromFont(deviceFont))
 {
     if (!raw_.isValid()) {
         return;

@@ -19,7 +19,8 @@ namespace tess::platform::desktop {
 // it out the usual way.
 class LatinGlyphs {
   public:
-    explicit LatinGlyphs(const QFont& font);
+    // `font` as the control has it, `deviceFont` the same at the resolution it is drawn at.
+    LatinGlyphs(const QFont& font, const QFont& deviceFont);
 
     bool drawable(const QString& text) const;
     // The width of a drawable text in pixels.
