@@ -105,28 +105,49 @@ bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
     return true;
 }
 
-bool fillViewCellBlock(platform::Surface& surface, const CellBounds* cells,
-                       const std::uint8_t* indices, std::int32_t rowCount,
-                       const std::uint32_t* pixels)
+ViewCellRows viewCellRows(const CellBounds* cells, std::int32_t rows, std::int32_t columns)
 {
-    constexpr std::int32_t columns = 8;
-    if (rowCount <= 0 || surface.released()) {
+    ViewCellRows found;
+    if (columns != ViewCellRows::columns || rows <= 0 || rows > ViewCellRows::maxRows) {
+        return found;
+    }
+    found.left = cells[0].rect.left;
+    for (std::int32_t r = 0; r < rows; ++r) {
+        const CellBounds* row = cells + static_cast<std::ptrdiff_t>(r) * columns;
+        if (!isViewCellRow(row, columns) || row[0].rect.left != found.left) {
+            return ViewCellRows{};
+        }
+        found.tops[static_cast<std::size_t>(r)] = row[0].rect.top;
+        found.bottoms[static_cast<std::size_t>(r)] = row[0].rect.bottom;
+    }
+    found.count = rows;
+    return found;
+}
+
+bool fillViewCellBlock(platform::Surface& surface, const ViewCellRows& rows,
+                       const std::uint8_t* indices, const std::uint32_t* pixels)
+{
+    constexpr std::int32_t columns = ViewCellRows::columns;
+    if (rows.count <= 0 || surface.released()) {
         return false;
     }
-    const Rect first = cells[0].rect;
-    const Rect last = cells[(rowCount - 1) * columns].rect;
-    if (first.left < 0 || first.top < 0 || first.left + 3 * columns > surface.width() ||
-        last.bottom > surface.height()) {
+    const std::int32_t last = rows.count - 1;
+    const std::int32_t top = rows.tops[0];
+    const std::int32_t bottom = rows.bottoms[static_cast<std::size_t>(last)];
+    if (rows.left < 0 || top < 0 || rows.left + 3 * columns > surface.width() ||
+        bottom > surface.height()) {
         return false;
     }
     // Written below, directly.
-    surface.markDrawn({first.left, first.top, first.left + 3 * columns, last.bottom});
+    surface.markDrawn({rows.left, top, rows.left + 3 * columns, bottom});
     const std::ptrdiff_t stride = surface.stride();
-    for (std::int32_t r = 0; r < rowCount; ++r, cells += columns, indices += columns) {
+    std::uint32_t* const origin = surface.pixels() + rows.left;
+    for (std::int32_t r = 0; r < rows.count; ++r, indices += columns) {
         std::array<std::uint32_t, 3 * columns> line;
         buildLine(line.data(), indices, columns, pixels);
-        std::uint32_t* row = surface.pixels() + cells[0].rect.top * stride + first.left;
-        const int height = cells[0].rect.bottom - cells[0].rect.top;
+        const int rowTop = rows.tops[static_cast<std::size_t>(r)];
+        const int height = rows.bottoms[static_cast<std::size_t>(r)] - rowTop;
+        std::uint32_t* row = origin + rowTop * stride;
         if (height == 3) {
             // The view's cells: three rows of a line the compiler keeps in registers.
             std::memcpy(row, line.data(), sizeof line);

@@ -39,10 +39,25 @@ constexpr std::int32_t maxViewRowCells = 64;
 bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
                      const std::uint8_t* indices, std::int32_t count, const std::uint32_t* pixels);
 
-// All `rowCount` rows of such a tile of 8 columns at once, when every row lies wholly inside the
-// surface (the view's tiles, drawn a page at a time); false, drawing nothing, otherwise.
-bool fillViewCellBlock(platform::Surface& surface, const CellBounds* cells,
-                       const std::uint8_t* indices, std::int32_t rowCount,
-                       const std::uint32_t* pixels);
+// Where the rows of a view tile of 8 columns lie, kept apart from its cells so that a page of
+// tiles is drawn from a few bytes each: every row starts at `left`, row r spans tops[r] ..
+// bottoms[r].
+struct ViewCellRows {
+    static constexpr std::int32_t maxRows = 32;
+    static constexpr std::int32_t columns = 8;
+    std::int32_t left = 0;
+    std::int32_t count = 0; // 0: the tile's rows do not lie so
+    std::array<std::int32_t, maxRows> tops{};
+    std::array<std::int32_t, maxRows> bottoms{};
+};
+
+// The rows of a tile's cells (rows x 8, row-major) when every row is a view row starting where
+// the first starts; none (count 0) otherwise.
+ViewCellRows viewCellRows(const CellBounds* cells, std::int32_t rows, std::int32_t columns);
+
+// All rows of such a tile at once, when every row lies wholly inside the surface (the view's
+// tiles, drawn a page at a time); false, drawing nothing, otherwise.
+bool fillViewCellBlock(platform::Surface& surface, const ViewCellRows& rows,
+                       const std::uint8_t* indices, const std::uint32_t* pixels);
 
 } // namespace tess

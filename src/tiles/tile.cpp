@@ -111,6 +111,8 @@ void Tile::checkViewRows()
     for (std::int32_t r = 0; r < rowCount && viewRows_; ++r) {
         viewRows_ = isViewCellRow(&cells->at(r, 0), columnCount);
     }
+    viewBlock_ = viewRows_ ? tess::viewCellRows(cells->cells().data(), rowCount, columnCount)
+                           : ViewCellRows{};
 }
 
 void Tile::setCellBounds(std::int32_t row, std::int32_t column, const CellBounds& bounds)
@@ -124,6 +126,7 @@ void Tile::destroy()
     cells.reset();
     picture_ = Picture();
     viewRows_ = false;
+    viewBlock_ = ViewCellRows{};
 }
 
 const CellBounds& Tile::cell(std::int32_t row, std::int32_t column) const
@@ -169,8 +172,7 @@ void Tile::draw(DrawTarget target) const
         fillPixelTable(ownPixels, target.palette, used);
         pixels = ownPixels.data();
     }
-    if (viewRows_ && columnCount == 8 &&
-        fillViewCellBlock(target.surface, rowCells, rowIndices, rowCount, pixels)) {
+    if (viewBlock_.count > 0 && fillViewCellBlock(target.surface, viewBlock_, rowIndices, pixels)) {
         return;
     }
     for (std::int32_t r = 0; r < rowCount;
@@ -231,14 +233,14 @@ void drawTileGrid(const Grid<Tile*>& grid, DrawTarget target)
     std::array<std::uint32_t, 256> pixels;
     fillPixelTable(pixels, target.palette);
     target.pixels = pixels.data();
-    // The whole grid is marked drawn first, so that each tile's mark is found inside it at once.
+    // The view's tiles are marked drawn all together first, so that each tile's own mark is
+    // found inside at once.
     Rect around{0, 0, 0, 0};
     for (const Tile* tile : grid.cells()) {
-        if (tile && tile->rows() > 0 && tile->columns() > 0) {
-            const Rect first = tile->cell(0, 0).rect;
-            const Rect last = tile->cell(tile->rows() - 1, tile->columns() - 1).rect;
-            const Rect r{std::min(first.left, last.left), std::min(first.top, last.top),
-                         std::max(first.right, last.right), std::max(first.bottom, last.bottom)};
+        if (tile && tile->viewCellRows().count > 0) {
+            const ViewCellRows& rows = tile->viewCellRows();
+            const Rect r{rows.left, rows.tops[0], rows.left + 3 * ViewCellRows::columns,
+                         rows.bottoms[static_cast<std::size_t>(rows.count - 1)]};
             around = around.right <= around.left
                          ? r
                          : Rect{std::min(around.left, r.left), std::min(around.top, r.top),

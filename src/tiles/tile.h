@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/grid.h"
+#include "tiles/cell_rows.h"
 #include "tiles/palette.h"
 #include "tiles/picture.h"
 #include "tiles/pixel_cell.h"
@@ -65,6 +66,8 @@ class Tile {
     // The cell under a point, bounds inclusive; (-1, -1) when none.
     CellPosition cellAt(std::int32_t x, std::int32_t y) const;
 
+    // Where its rows lie when it is a view tile of 8 columns (count 0 otherwise).
+    const ViewCellRows& viewCellRows() const { return viewBlock_; }
     // The cells, or null before the tile is built.
     const Grid<CellBounds>* cellGrid() const { return cells.get(); }
     // Moves one cell by hand (unchecked, as cell()).
@@ -92,6 +95,8 @@ class Tile {
     // Whether every row of cells lies the way the view's tiles lie them (3 pixels wide, each
     // starting where the one before ends, all of a row alike), so drawing can write pixel rows.
     bool viewRows_ = false;
+    // And for a tile of 8 columns whose rows all start alike, where those rows lie.
+    ViewCellRows viewBlock_;
 };
 
 // Draws every tile present in a grid of tile slots, row by row.

@@ -35,6 +35,33 @@ std::vector<std::uint32_t> pixelsOf(const platform::Surface& surface)
                                       surface.pixels() + surface.width() * surface.height());
 }
 
+// What a tile leaves on a patterned surface: drawn cell by cell, or drawn whole.
+struct Drawn {
+    std::vector<std::uint32_t> pixels;
+    int rectangleFailures = 0;
+};
+
+Drawn drawn(const Tile& tile, const Palette& palette, bool cellByCell)
+{
+    test::DrawFixture fixture;
+    fixture.palette = palette;
+    fixture.surface.resize(surfaceWidth, surfaceHeight, 0);
+    paintPattern(fixture.surface);
+    if (cellByCell) {
+        for (std::int32_t r = 0; r < tile.rows(); ++r) {
+            for (std::int32_t c = 0; c < tile.columns(); ++c) {
+                PixelCell cell;
+                cell.rect = tile.cell(r, c).rect;
+                cell.colour = fixture.target().colourOf(tile.index(r, c));
+                cell.draw(fixture.target());
+            }
+        }
+    } else {
+        tile.draw(fixture.target());
+    }
+    return Drawn{pixelsOf(fixture.surface), fixture.rectangleFailures()};
+}
+
 struct Layout {
     std::string name;
     std::int32_t rows, columns, x0, y0;
@@ -47,6 +74,7 @@ TEST(TileDrawEquivalence, EveryLayoutDrawsTheSamePixelsAsItsCellsOneByOne)
     const std::vector<Layout> layouts = {
         {"view tile 8x8", 8, 8, 7, 7, 1.04, 3},
         {"view tile 8x12", 12, 8, 7, 7, 1.0, 3},
+        {"view tile 8x16", 16, 8, 7, 7, 1.04, 3},
         {"odd column count", 8, 7, 10, 10, 1.0, 3},
         {"single column", 5, 1, 10, 10, 1.0, 3},
         {"cut by the left edge", 8, 8, -5, 7, 1.04, 3},
@@ -73,28 +101,32 @@ TEST(TileDrawEquivalence, EveryLayoutDrawsTheSamePixelsAsItsCellsOneByOne)
         ASSERT_TRUE(tile.setPicture(test::pictureOf(layout.rows, layout.columns,
                                                     [&](auto, auto) { return random() & 0xFF; })));
 
-        test::DrawFixture expected;
-        expected.palette = palette;
-        expected.surface.resize(surfaceWidth, surfaceHeight, 0);
-        paintPattern(expected.surface);
-        for (std::int32_t r = 0; r < tile.rows(); ++r) {
-            for (std::int32_t c = 0; c < tile.columns(); ++c) {
-                PixelCell cell;
-                cell.rect = tile.cell(r, c).rect;
-                cell.colour = expected.target().colourOf(tile.index(r, c));
-                cell.draw(expected.target());
-            }
-        }
-
-        test::DrawFixture actual;
-        actual.palette = palette;
-        actual.surface.resize(surfaceWidth, surfaceHeight, 0);
-        paintPattern(actual.surface);
-        tile.draw(actual.target());
-
-        EXPECT_EQ(pixelsOf(actual.surface), pixelsOf(expected.surface));
-        EXPECT_EQ(actual.rectangleFailures(), expected.rectangleFailures());
+        const Drawn expected = drawn(tile, palette, true);
+        const Drawn actual = drawn(tile, palette, false);
+        EXPECT_EQ(actual.pixels, expected.pixels);
+        EXPECT_EQ(actual.rectangleFailures, expected.rectangleFailures);
     }
+}
+
+// A view tile with one row moved along as a whole (each row still a view row of its own) draws
+// that row where its cells are, not under the first row.
+TEST(TileDrawEquivalence, ARowMovedAlongIsDrawnWhereItsCellsAre)
+{
+    Tile tile;
+    tile.build(8, 8, 7, 7, 1.04, 3);
+    for (std::int32_t c = 0; c < 8; ++c) {
+        CellBounds moved = tile.cell(3, c);
+        moved.rect.left += 5;
+        moved.rect.right += 5;
+        tile.setCellBounds(3, c, moved);
+    }
+    ASSERT_TRUE(tile.setPicture(test::pictureOf(
+        8, 8, [](auto r, auto c) { return static_cast<std::uint8_t>(r * 8 + c); })));
+    Palette palette;
+    for (std::uint32_t i = 0; i < 64; ++i) {
+        palette.append(static_cast<Colour>(0x00400000u + i * 0x00010305u));
+    }
+    EXPECT_EQ(drawn(tile, palette, false).pixels, drawn(tile, palette, true).pixels);
 }
 
 // Only rows of touching 3-pixel cells along one top and bottom take the straight path; any other
