@@ -102,12 +102,18 @@ void TileView::fill(std::int32_t start, const ViewSource& source)
     if (tileBytes <= 0) {
         return;
     }
+    // A shape the format has no layout of shows nothing.
+    const TileLayout* layout =
+        tileLayoutFor(source.tileShape.rows, source.tileShape.columns, source.format);
+    if (layout == nullptr) {
+        return;
+    }
     std::int64_t offset = start;
     const std::int32_t slotCount = rows_ * columns_;
     for (std::int32_t k = 0; k < slotCount && offset + tileBytes <= size; ++k) {
         Tile& tile = slotTile(k);
-        if (!decodeTile(tile, static_cast<std::int32_t>(offset), source.format, source.document)) {
-            break; // a layout the tile's shape does not have: nothing more to show
+        if (!decodeTile(tile, static_cast<std::int32_t>(offset), *layout, source.document)) {
+            break;
         }
         slots_.cells()[k] = &tile;
         offset += tileBytes;

@@ -38,12 +38,19 @@ bool decodeTile(Tile& tile, std::int32_t offset, const PixelFormat& format,
                 const Document& document)
 {
     const TileLayout* layout = tileLayoutFor(tile.rows(), tile.columns(), format);
-    if (layout == nullptr || !tileInFile(*layout, offset, document)) {
+    return layout != nullptr && decodeTile(tile, offset, *layout, document);
+}
+
+bool decodeTile(Tile& tile, std::int32_t offset, const TileLayout& layout, const Document& document)
+{
+    // The picture has the tile's shape: checking it spares a look at the tile's cells.
+    if (tile.picture_.rows() != layout.rows || tile.picture_.columns() != 8 ||
+        !tileInFile(layout, offset, document)) {
         return false;
     }
-    decodePicture(tile.picture_, offset, *layout, document);
+    decodeTilePixels(layout, document.rom.data() + offset, tile.picture_.data(), 8);
     tile.startOffset = offset;
-    tile.endOffset = offset + layout->bytes;
+    tile.endOffset = offset + layout.bytes;
     return true;
 }
 

@@ -32,5 +32,9 @@ std::optional<std::vector<std::uint8_t>> encodePicture(const Picture& picture,
 // inside the file.
 bool decodeTile(Tile& tile, std::int32_t offset, const PixelFormat& format,
                 const Document& document);
+// The same with the layout looked up once for a page of tiles of its shape; refuses, changing
+// nothing, when the tile is not of the layout's shape or its bytes are not all in the file.
+bool decodeTile(Tile& tile, std::int32_t offset, const TileLayout& layout,
+                const Document& document);
 
 } // namespace tess

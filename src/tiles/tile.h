@@ -12,6 +12,7 @@ namespace tess {
 
 struct Document;
 struct PixelFormat;
+struct TileLayout;
 
 // A picture shown at a screen position, with the file offsets it was decoded from. The tile
 // view's tiles, the zoomed editor and the layout canvas's tiles are all Tiles. The picture holds
@@ -83,7 +84,7 @@ class Tile {
 
   private:
     // The view's decoding writes the picture in place, with no copy.
-    friend bool decodeTile(Tile& tile, std::int32_t offset, const PixelFormat& format,
+    friend bool decodeTile(Tile& tile, std::int32_t offset, const TileLayout& layout,
                            const Document& document);
 
     void checkViewRows();
