@@ -260,6 +260,9 @@ void StaticControl::paintEvent(QPaintEvent* event)
 
 QString StaticControl::expandTabs(const QString& text)
 {
+    if (!text.contains(QLatin1Char('\t'))) {
+        return text; // shared, not copied
+    }
     constexpr int tabStop = 8;
     QString shown;
     int column = 0;
