@@ -237,6 +237,16 @@ class HelpTest : public AppTest {
     }
     void installManual() { makeFile(manual); }
     void installOpener() { makeFile(root.file("tools/xdg-open"), 0755); }
+    // The one box shown since the boxes were cleared: an error box over the main window.
+    void expectOneErrorBox(const std::string& caption, const std::string& text)
+    {
+        ASSERT_EQ(platform.messageBoxes.size(), 1u);
+        const auto& box = platform.messageBoxes[0];
+        EXPECT_EQ(box.text, text);
+        EXPECT_EQ(box.caption, caption);
+        EXPECT_EQ(box.icon, platform::MessageIcon::Error);
+        EXPECT_EQ(box.owner, window);
+    }
 
     TempDir root;
     const std::string manual = root.path() + "/usr/share/tessarine/manual/index.html";
@@ -298,12 +308,7 @@ TEST_F(HelpTest, HelpErrorsNameWhatIsMissingAndWhereItWasLookedFor)
         platform.programStartFails = c.startFails;
         platform.messageBoxes.clear();
         command(C::help);
-        ASSERT_EQ(platform.messageBoxes.size(), 1u);
-        const auto& box = platform.messageBoxes[0];
-        EXPECT_EQ(box.text, c.text);
-        EXPECT_EQ(box.caption, "Help error:");
-        EXPECT_EQ(box.icon, platform::MessageIcon::Error);
-        EXPECT_EQ(box.owner, window);
+        expectOneErrorBox("Help error:", c.text);
     }
 }
 
@@ -376,11 +381,7 @@ TEST_F(HelpTest, HomepageButtonOpensTheManualWithTheBrowserAndStaysOpen)
         if (c.error.empty()) {
             EXPECT_TRUE(platform.messageBoxes.empty());
         } else {
-            ASSERT_EQ(platform.messageBoxes.size(), 1u);
-            EXPECT_EQ(platform.messageBoxes[0].text, c.error);
-            EXPECT_EQ(platform.messageBoxes[0].caption, "Go to homepage error:");
-            EXPECT_EQ(platform.messageBoxes[0].icon, platform::MessageIcon::Error);
-            EXPECT_EQ(platform.messageBoxes[0].owner, window);
+            expectOneErrorBox("Go to homepage error:", c.error);
         }
     }
 }
@@ -430,12 +431,7 @@ TEST_F(HelpTest, HelpErrorsSayWhatIsMissing)
         platform.programStartFails = c.startFails;
         platform.messageBoxes.clear();
         command(C::help);
-        ASSERT_EQ(platform.messageBoxes.size(), 1u);
-        const auto& box = platform.messageBoxes[0];
-        EXPECT_EQ(box.text, c.text);
-        EXPECT_EQ(box.caption, "Help error:");
-        EXPECT_EQ(box.icon, platform::MessageIcon::Error);
-        EXPECT_EQ(box.owner, window);
+        expectOneErrorBox("Help error:", c.text);
     }
 }
 
@@ -502,9 +498,7 @@ TEST_F(HelpTest, HomepageOpensInTheDefaultBrowserUnlessOneIsNamed)
         if (c.error.empty()) {
             EXPECT_TRUE(platform.messageBoxes.empty());
         } else {
-            ASSERT_EQ(platform.messageBoxes.size(), 1u);
-            EXPECT_EQ(platform.messageBoxes[0].text, c.error);
-            EXPECT_EQ(platform.messageBoxes[0].caption, "Go to homepage error:");
+            expectOneErrorBox("Go to homepage error:", c.error);
         }
     }
 }

@@ -1,6 +1,6 @@
 #include "platform/win32/dialog_template.h"
 
-#include "platform/win32/window_text.h"
+#include "platform/win32/wide_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -139,7 +139,7 @@ std::wstring dialogFontName(const DialogTemplate& dialog)
     if (dialog.fontName == "MS Sans Serif") {
         return L"MS Shell Dlg";
     }
-    return utf16Of(dialog.fontName);
+    return wideText(dialog.fontName);
 }
 
 std::vector<std::uint32_t> buildDialogTemplate(const DialogTemplate& dialog)
@@ -154,7 +154,7 @@ std::vector<std::uint32_t> buildDialogTemplate(const DialogTemplate& dialog)
     out.word(static_cast<std::uint16_t>(unitsOf(dialog.height)));
     out.word(0); // no menu: the menu bar comes from the program's store
     out.word(0); // the dialog class
-    out.text(utf16Of(dialog.caption));
+    out.text(wideText(dialog.caption));
     out.word(static_cast<std::uint16_t>(dialog.fontSize > 0 ? dialog.fontSize : 8));
     out.text(dialogFontName(dialog));
     std::size_t count = 0;
@@ -173,7 +173,7 @@ std::vector<std::uint32_t> buildDialogTemplate(const DialogTemplate& dialog)
         out.word(0xFFFF);
         out.word(classAtomOf(c.controlClass));
         // An icon's picture is set when the dialog starts: it is no resource of the module.
-        out.text(c.controlClass == ControlClass::Icon ? std::wstring() : utf16Of(c.text));
+        out.text(c.controlClass == ControlClass::Icon ? std::wstring() : wideText(c.text));
         out.word(0); // no creation data
     }
     return out.take();

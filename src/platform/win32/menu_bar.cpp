@@ -1,6 +1,6 @@
 #include "platform/win32/menu_bar.h"
 
-#include "platform/win32/window_text.h"
+#include "platform/win32/wide_text.h"
 
 namespace tess::platform::win32 {
 
@@ -84,7 +84,7 @@ void MenuBar::fill(HMENU target, MenuHandle menu, int depth)
         }
         // "\t" in the text puts the rest into the shortcut column; the key itself is the
         // accelerator table's.
-        const std::wstring text = utf16Of(item.text);
+        const std::wstring text = wideText(item.text);
         UINT flags = MF_STRING | (item.enabled ? MF_ENABLED : MF_GRAYED);
         if (item.subMenu != noMenu) {
             HMENU sub = popupFor(item.subMenu);

@@ -36,7 +36,7 @@ HWND editOf(HWND control)
 void Win32Platform::setControlText(WindowHandle window, int id, std::string_view text)
 {
     if (HWND control = impl_->control(window, id)) {
-        ::SetWindowTextW(control, win32::utf16Of(text).c_str());
+        ::SetWindowTextW(control, win32::wideText(text).c_str());
     }
 }
 
@@ -101,7 +101,7 @@ void Win32Platform::comboAppend(WindowHandle window, int id, std::string_view te
 {
     // Inserted at the end: a sorted combo box keeps the program's order too.
     if (HWND control = impl_->control(window, id)) {
-        const std::wstring item = win32::utf16Of(text);
+        const std::wstring item = win32::wideText(text);
         ::SendMessageW(control, CB_INSERTSTRING, static_cast<WPARAM>(-1),
                        reinterpret_cast<LPARAM>(item.c_str()));
     }
@@ -138,7 +138,7 @@ std::vector<std::string> Win32Platform::comboItems(WindowHandle window, int id)
         const LRESULT copied = ::SendMessageW(control, CB_GETLBTEXT, static_cast<WPARAM>(i),
                                               reinterpret_cast<LPARAM>(text.data()));
         text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
-        items.push_back(win32::utf8Of(text));
+        items.push_back(win32::narrowText(text));
     }
     return items;
 }

@@ -67,7 +67,7 @@ void Win32Platform::Impl::centre(Window& window)
 void Win32Platform::setWindowText(WindowHandle handle, std::string_view text)
 {
     if (HWND hwnd = impl_->hwndOf(handle)) {
-        ::SetWindowTextW(hwnd, win32::utf16Of(text).c_str());
+        ::SetWindowTextW(hwnd, win32::wideText(text).c_str());
     }
 }
 
@@ -155,7 +155,8 @@ std::vector<std::string> Win32Platform::topLevelWindowClasses()
             if (s->impl->find(hwnd) != nullptr) {
                 wchar_t name[256] = {};
                 const int length = ::GetClassNameW(hwnd, name, 256);
-                s->names.push_back(win32::utf8Of(std::wstring_view(name, length > 0 ? length : 0)));
+                s->names.push_back(
+                    win32::narrowText(std::wstring_view(name, length > 0 ? length : 0)));
             }
             return TRUE;
         },
