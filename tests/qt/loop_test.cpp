@@ -3,6 +3,7 @@
 #include "qt_fixture.h"
 #include "test_templates.h"
 
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -88,6 +89,68 @@ TEST_F(QtLoopTest, PostedMessagesRunAfterTheCurrentOneInOrderAndBeforeTheQuit)
     const auto scrolls = recorder.of(Message::Type::VScroll);
     ASSERT_EQ(scrolls.size(), 1u);
     EXPECT_EQ(scrolls[0].code, platform::ScrollCode::PageDown);
+}
+
+TEST_F(QtLoopTest, APostedMessageComesBeforeTheLoopsOtherEventsAndReachesALoopItsSenderRuns)
+{
+    std::vector<std::string> order;
+    QEventLoop nested;
+    recorder.hook = [&](WindowHandle h, const Message& m) -> std::intptr_t {
+        if (m.type != Message::Type::Command) {
+            return 0;
+        }
+        order.push_back(std::to_string(m.id));
+        if (m.id == 1) {
+            // Queued with Qt before the post, yet handled after it, as on Windows posted
+            // messages come before input.
+            QMetaObject::invokeMethod(
+                qApp, [&] { order.push_back("qt"); }, Qt::QueuedConnection);
+            platform->postMessage(h, Message::command(2));
+        } else if (m.id == 3) {
+            // A message that posts and then waits in a loop of its own, as a dialog would.
+            platform->postMessage(h, Message::command(4));
+            QTimer::singleShot(2000, &nested, [&] {
+                order.push_back("timed out");
+                nested.quit();
+            });
+            nested.exec();
+            order.push_back("3 done");
+        } else if (m.id == 4) {
+            nested.quit();
+        }
+        return 0;
+    };
+    runLoop([&] {
+        platform->sendMessage(window, Message::command(1));
+        QTimer::singleShot(0, qApp, [&] {
+            platform->sendMessage(window, Message::command(3));
+            platform->postQuit(0);
+        });
+    });
+    EXPECT_EQ(order, (std::vector<std::string>{"1", "2", "qt", "3", "4", "3 done"}));
+}
+
+TEST_F(QtLoopTest, AMessageThatPostsItselfAgainLetsTheLoopRun)
+{
+    bool stop = false;
+    int rounds = 0;
+    recorder.hook = [&](WindowHandle h, const Message& m) -> std::intptr_t {
+        if (m.type == Message::Type::Command && m.id == 5) {
+            if (!stop && ++rounds < 100000) {
+                platform->postMessage(h, Message::command(5));
+            } else {
+                platform->postQuit(0);
+            }
+        }
+        return 0;
+    };
+    runLoop([&] {
+        platform->sendMessage(window, Message::command(5));
+        QMetaObject::invokeMethod(
+            qApp, [&] { stop = true; }, Qt::QueuedConnection);
+    });
+    EXPECT_TRUE(stop);
+    EXPECT_LT(rounds, 10);
 }
 
 TEST_F(QtLoopTest, AcceleratorReachesTheProcedureBeforeAnyWidget)

@@ -4,6 +4,7 @@
 #include "platform/qt/window_builder.h"
 #include "platform/qt/window_placement.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -30,6 +31,11 @@ QtPlatform::Impl::Impl(QtPlatform& owner, int& argc, char** argv)
             return handleKey(receiver, key, probeOnly);
         });
     qApp->installEventFilter(keyFilter.get());
+    // A message that posts and then runs a loop of its own (a modal dialog's) is not done yet:
+    // that loop sends what was posted before it waits.
+    QObject::connect(QThread::currentThread()->eventDispatcher(),
+                     &QAbstractEventDispatcher::aboutToBlock, postbox.get(),
+                     [this] { wakeForPosted(); });
 }
 
 QtPlatform::Impl::~Impl()
@@ -37,6 +43,7 @@ QtPlatform::Impl::~Impl()
     qApp->removeEventFilter(keyFilter.get());
     keyFilter.reset();
     postbox.reset(); // messages still posted die with it
+    posted.clear();
     if (cursorOverridden) {
         QApplication::restoreOverrideCursor();
     }
@@ -81,17 +88,62 @@ std::intptr_t QtPlatform::Impl::send(WindowHandle handle, const Message& message
     }
     const WindowProcedure procedure = window->procedure; // the procedure may destroy its window
     sendLoopLevels.push_back(QThread::currentThread()->loopLevel());
+    const int level = sendLoopLevels.back();
+    // The outermost message of a running event loop, unless it is itself a posted one.
+    const bool sendPostedAfter =
+        drainsWhenDone() && std::count(sendLoopLevels.begin(), sendLoopLevels.end(), level) == 1;
     const std::intptr_t result = procedure(handle, message);
     sendLoopLevels.pop_back();
+    if (sendPostedAfter) {
+        sendPosted();
+    }
     updateClients();
     return result;
 }
 
 void QtPlatform::Impl::post(WindowHandle handle, const Message& message)
 {
-    // Queued on the application's event queue: after the current message, in order.
+    posted.push_back({handle, message});
+    if (!drainsWhenDone()) {
+        wakeForPosted();
+    }
+}
+
+bool QtPlatform::Impl::drainsWhenDone() const
+{
+    // Inside a message that a running event loop handles, and not one of the posted ones being
+    // sent: the outermost of those messages sends what was posted when it is done.
+    const int level = QThread::currentThread()->loopLevel();
+    return level > 0 && insideMessage() && sendingPostedAt != level;
+}
+
+void QtPlatform::Impl::wakeForPosted()
+{
+    if (wakeQueued || posted.empty()) {
+        return;
+    }
+    wakeQueued = true;
     QMetaObject::invokeMethod(
-        postbox.get(), [this, handle, message] { send(handle, message); }, Qt::QueuedConnection);
+        postbox.get(),
+        [this] {
+            wakeQueued = false;
+            sendPosted();
+        },
+        Qt::QueuedConnection);
+}
+
+void QtPlatform::Impl::sendPosted()
+{
+    // What was posted so far, in order; what these post in turn waits for the loop's next round,
+    // so that a message posting itself again cannot keep the loop from its other events.
+    const int previous = std::exchange(sendingPostedAt, QThread::currentThread()->loopLevel());
+    for (std::size_t n = posted.size(); n > 0 && !posted.empty(); --n) {
+        const Posted next = std::move(posted.front());
+        posted.pop_front();
+        send(next.handle, next.message);
+    }
+    sendingPostedAt = previous;
+    wakeForPosted();
 }
 
 bool QtPlatform::Impl::insideMessage() const

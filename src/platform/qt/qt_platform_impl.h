@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QRegion>
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -74,6 +75,12 @@ class QtPlatform::Impl final : public desktop::MessageSink {
     // Shows everything drawn and changed so far, in one paint of each window, at once: before
     // a modal loop starts, and when the outermost message is done.
     void paintPending();
+    // Posted messages wait in `posted`. Those posted while the event loop handles a message are
+    // sent when that message is done, before the loop looks at anything else (as posted
+    // messages come before input on Windows), without waking the loop; any others wake it.
+    bool drainsWhenDone() const;
+    void wakeForPosted();
+    void sendPosted();
     // Runs `change` on a static or scroll bar of the window without the repaint the control
     // asks for itself: the control is repainted with the rest of the message's drawing.
     void changeControl(WindowHandle handle, QWidget* control, const std::function<void()>& change);
@@ -91,6 +98,13 @@ class QtPlatform::Impl final : public desktop::MessageSink {
     Surface scratch; // what a request for a missing window draws on
 
     std::vector<int> sendLoopLevels; // the event loop level of each message being handled
+    struct Posted {
+        WindowHandle handle;
+        Message message;
+    };
+    std::deque<Posted> posted;
+    int sendingPostedAt = -1; // the loop level whose posted messages are being sent
+    bool wakeQueued = false;
     bool loopRunning = false;
     WindowHandle loopWindow = noWindow;
     const AcceleratorTable* loopTable = nullptr;
