@@ -155,6 +155,12 @@ Colour Tile::colourAt(std::int32_t row, std::int32_t column, const Palette& pale
 
 void Tile::draw(DrawTarget target) const
 {
+    // A view tile drawn with the page needs nothing but its rows and its picture: its cells are
+    // not looked at, as they are rarely still in the cache by then.
+    if (viewBlock_.count > 0 && target.pixels != nullptr &&
+        fillViewCellBlock(target.surface, viewBlock_, picture_.data(), target.pixels)) {
+        return;
+    }
     if (!cells) {
         return;
     }
