@@ -155,19 +155,6 @@ Colour Tile::colourAt(std::int32_t row, std::int32_t column, const Palette& pale
 
 void Tile::draw(DrawTarget target) const
 {
-    // A view tile drawn with the page needs nothing but its rows and its picture: its cells are
-    // not looked at, as they are rarely still in the cache by then.
-    if (viewBlock_.count > 0 && target.pixels != nullptr &&
-        fillViewCellBlock(target.surface, viewBlock_, picture_.data(), target.pixels)) {
-        return;
-    }
-    if (!cells) {
-        return;
-    }
-    const std::int32_t columnCount = cells->columns();
-    const std::int32_t rowCount = rows();
-    const CellBounds* rowCells = cells->cells().data();
-    const std::uint8_t* rowIndices = picture_.data();
     std::array<std::uint32_t, 256> ownPixels;
     const std::uint32_t* pixels = target.pixels;
     if (viewRows_ && pixels == nullptr) {
@@ -178,9 +165,19 @@ void Tile::draw(DrawTarget target) const
         fillPixelTable(ownPixels, target.palette, used);
         pixels = ownPixels.data();
     }
-    if (viewBlock_.count > 0 && fillViewCellBlock(target.surface, viewBlock_, rowIndices, pixels)) {
+    // A view tile needs nothing but its rows and its picture: its cells are not looked at, as
+    // with a page drawn they are rarely still in the cache.
+    if (viewBlock_.count > 0 &&
+        fillViewCellBlock(target.surface, viewBlock_, picture_.data(), pixels)) {
         return;
     }
+    if (!cells) {
+        return;
+    }
+    const std::int32_t columnCount = cells->columns();
+    const std::int32_t rowCount = rows();
+    const CellBounds* rowCells = cells->cells().data();
+    const std::uint8_t* rowIndices = picture_.data();
     for (std::int32_t r = 0; r < rowCount;
          ++r, rowCells += columnCount, rowIndices += columnCount) {
         if (viewRows_ &&

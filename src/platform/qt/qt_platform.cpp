@@ -87,11 +87,12 @@ std::intptr_t QtPlatform::Impl::send(WindowHandle handle, const Message& message
         return 0;
     }
     const WindowProcedure procedure = window->procedure; // the procedure may destroy its window
-    sendLoopLevels.push_back(QThread::currentThread()->loopLevel());
-    const int level = sendLoopLevels.back();
-    // The outermost message of a running event loop, unless it is itself a posted one.
-    const bool sendPostedAfter =
-        drainsWhenDone() && std::count(sendLoopLevels.begin(), sendLoopLevels.end(), level) == 1;
+    const int level = QThread::currentThread()->loopLevel();
+    // The outermost message of a running event loop (the levels only grow along the messages
+    // being handled), unless it is itself a posted one.
+    const bool sendPostedAfter = level > 0 && sendingPostedAt != level &&
+                                 (sendLoopLevels.empty() || sendLoopLevels.back() != level);
+    sendLoopLevels.push_back(level);
     const std::intptr_t result = procedure(handle, message);
     sendLoopLevels.pop_back();
     if (sendPostedAfter) {
