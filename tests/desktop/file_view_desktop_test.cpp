@@ -11,6 +11,7 @@
 #include "qt/qt_fixture.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
+#include "shown_colour.h"
 #include "support/test_support.h"
 #include "tiles/tile_pixels.h"
 
@@ -40,12 +41,6 @@
 
 namespace tess::test {
 namespace {
-
-std::uint32_t shown(Colour colour)
-{
-    return (static_cast<std::uint32_t>(redOf(colour)) << 16) |
-           (static_cast<std::uint32_t>(greenOf(colour)) << 8) | blueOf(colour);
-}
 
 std::vector<std::uint8_t> fontLike(std::size_t size)
 {

@@ -9,6 +9,7 @@
 #include "program_fixture.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
+#include "shown_colour.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -29,13 +30,6 @@ namespace tess::test {
 namespace {
 
 using platform::Message;
-
-// The desktop shows pixels as 0xRRGGBB; the program keeps colours as 0x00BBGGRR.
-std::uint32_t shown(Colour colour)
-{
-    return (static_cast<std::uint32_t>(redOf(colour)) << 16) |
-           (static_cast<std::uint32_t>(greenOf(colour)) << 8) | blueOf(colour);
-}
 
 class DesktopTest : public ProgramDesktopTest {
   protected:

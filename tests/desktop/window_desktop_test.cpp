@@ -7,6 +7,7 @@
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "platform/qt/qt_platform.h"
+#include "shown_colour.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -120,13 +121,6 @@ TEST_F(WindowDesktopTest, APlaceOnAMonitorThatIsGoneOpensOnThePrimaryScreen)
         stop();
         EXPECT_TRUE(area.contains(storedPlace)) << "the place it was seen at is stored";
     }
-}
-
-// The desktop shows pixels as 0xRRGGBB; the program keeps colours as 0x00BBGGRR.
-std::uint32_t shown(Colour colour)
-{
-    return (static_cast<std::uint32_t>(redOf(colour)) << 16) |
-           (static_cast<std::uint32_t>(greenOf(colour)) << 8) | blueOf(colour);
 }
 
 TEST_F(WindowDesktopTest, AtScaleTwoPixelsAreSharpBlocksAndClicksLandOnTheCellUnderThePointer)

@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "platform/scripted/scripted_platform.h"
+#include "rom_bytes.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -26,17 +27,7 @@ using platform::MessageButtons;
 using platform::MessageIcon;
 using platform::ScriptedPlatform;
 
-std::vector<std::uint8_t> pattern(std::size_t size, unsigned seed)
-{
-    std::vector<std::uint8_t> bytes(size);
-    unsigned state = seed;
-    for (auto& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>(state >> 16);
-    }
-    return bytes;
-}
-
+using test::pattern;
 std::vector<std::uint8_t> contents(const Document& document)
 {
     const auto* data = document.rom.data();

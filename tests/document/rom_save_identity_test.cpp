@@ -6,6 +6,7 @@
 
 #include "child_process.h"
 #include "platform/scripted/scripted_platform.h"
+#include "rom_bytes.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,7 @@ std::vector<std::uint8_t> bytesOf(std::size_t size, std::uint8_t first)
     return bytes;
 }
 
-void setContents(Document& document, const std::vector<std::uint8_t>& bytes)
-{
-    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), block.get());
-    document.rom.replace(std::move(block), static_cast<std::int32_t>(bytes.size()));
-}
-
+using test::setContents;
 std::vector<std::string> entries(const std::string& folder)
 {
     std::vector<std::string> names;

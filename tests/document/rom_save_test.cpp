@@ -2,6 +2,7 @@
 
 #include "child_process.h"
 #include "platform/scripted/scripted_platform.h"
+#include "rom_bytes.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
@@ -29,24 +30,8 @@ using platform::MessageIcon;
 using platform::ScriptedPlatform;
 namespace Flag = platform::FileDialogFlag;
 
-std::vector<std::uint8_t> pattern(std::size_t size, unsigned seed)
-{
-    std::vector<std::uint8_t> bytes(size);
-    unsigned state = seed;
-    for (auto& b : bytes) {
-        state = state * 1103515245u + 12345u;
-        b = static_cast<std::uint8_t>(state >> 16);
-    }
-    return bytes;
-}
-
-void setContents(Document& document, const std::vector<std::uint8_t>& bytes)
-{
-    auto block = std::make_unique<std::uint8_t[]>(bytes.size());
-    std::copy(bytes.begin(), bytes.end(), block.get());
-    document.rom.replace(std::move(block), static_cast<std::int32_t>(bytes.size()));
-}
-
+using test::pattern;
+using test::setContents;
 std::vector<std::string> folderEntries(const std::string& folder)
 {
     std::vector<std::string> names;

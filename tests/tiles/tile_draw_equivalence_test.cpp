@@ -62,7 +62,7 @@ Drawn drawn(const Tile& tile, const Palette& palette, bool cellByCell)
     return Drawn{pixelsOf(fixture.surface), fixture.rectangleFailures()};
 }
 
-struct Layout {
+struct CellLayout {
     std::string name;
     std::int32_t rows, columns, x0, y0;
     double spacing;
@@ -71,7 +71,7 @@ struct Layout {
 
 TEST(TileDrawEquivalence, EveryLayoutDrawsTheSamePixelsAsItsCellsOneByOne)
 {
-    const std::vector<Layout> layouts = {
+    const std::vector<CellLayout> layouts = {
         {"view tile 8x8", 8, 8, 7, 7, 1.04, 3},
         {"view tile 8x12", 12, 8, 7, 7, 1.0, 3},
         {"view tile 8x16", 16, 8, 7, 7, 1.04, 3},
@@ -93,7 +93,7 @@ TEST(TileDrawEquivalence, EveryLayoutDrawsTheSamePixelsAsItsCellsOneByOne)
         palette.append(static_cast<Colour>(0x00200000u + i * 0x00010307u));
     }
     std::mt19937 random(99);
-    for (const Layout& layout : layouts) {
+    for (const CellLayout& layout : layouts) {
         SCOPED_TRACE(layout.name);
         Tile tile;
         tile.build(layout.rows, layout.columns, layout.x0, layout.y0, layout.spacing,
