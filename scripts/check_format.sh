@@ -4,6 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+# All files in one run; only when some are not formatted, one run each, to name them.
+if clang-format --style=file --dry-run --Werror "${files[@]}" >/dev/null 2>&1; then
+    exit 0
+fi
 unformatted=()
 for file in "${files[@]}"; do
     if ! clang-format --style=file --dry-run --Werror "$file" >/dev/null 2>&1; then

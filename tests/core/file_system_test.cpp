@@ -131,16 +131,7 @@ TEST(InputFile, ReadsWholeFilesUpToALimitAndReportsWhyItCouldNotOpen)
 #endif
 }
 
-std::vector<std::string> namesIn(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const auto name = entry.path().filename().u8string(); // UTF-8, as the program's paths
-        names.emplace_back(name.begin(), name.end());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+using test::namesIn;
 
 // What a save does on every system: a new file and a replaced one hold exactly the new bytes, a
 // writer given up leaves the old file, nothing is left beside either, and a name outside ASCII

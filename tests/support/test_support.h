@@ -45,6 +45,8 @@ std::vector<std::uint8_t> readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
 std::string readText(const std::string& path);
 bool pathExists(const std::string& path);
+// The names of what a folder holds, in UTF-8 as the program's paths are, sorted.
+std::vector<std::string> namesIn(const std::string& folder);
 
 // The temporary folder that HOME and the XDG folders point into for this test run.
 const std::string& testHome();
