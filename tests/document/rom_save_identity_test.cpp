@@ -49,6 +49,7 @@ std::vector<std::uint8_t> bytesOf(std::size_t size, std::uint8_t first)
 }
 
 using test::setContents;
+
 std::vector<std::string> entries(const std::string& folder)
 {
     std::vector<std::string> names;

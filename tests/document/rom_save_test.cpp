@@ -30,18 +30,9 @@ using platform::MessageIcon;
 using platform::ScriptedPlatform;
 namespace Flag = platform::FileDialogFlag;
 
+using test::namesIn;
 using test::pattern;
 using test::setContents;
-std::vector<std::string> folderEntries(const std::string& folder)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 #ifndef _WIN32
 unsigned modeOf(const std::string& path)
 {
@@ -110,7 +101,7 @@ TEST_F(SaveTest, LoadedFileSavedWithoutEditsIsByteIdentical)
     EXPECT_TRUE(platform.messageBoxes.empty());
     EXPECT_EQ(platform.cursors, (std::vector<Cursor>{Cursor::Wait, Cursor::Arrow}));
     // The temporary file is gone once it has replaced the target.
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"rom.sfc"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"rom.sfc"});
 }
 
 TEST_F(SaveTest, EditsAndEmptyBuffersAreWrittenExactly)
@@ -162,7 +153,7 @@ TEST_F(SaveTest, CancelledSaveAsWritesNothing)
     EXPECT_EQ(document.currentFileName.str(), "kept.bin");
     EXPECT_TRUE(platform.messageBoxes.empty());
     EXPECT_TRUE(platform.cursors.empty());
-    EXPECT_TRUE(folderEntries(dir.path()).empty());
+    EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 #ifndef _WIN32
@@ -208,7 +199,7 @@ TEST_F(SaveTest, TargetThatCannotBeCreatedIsReported)
             }
         }
     }
-    EXPECT_TRUE(folderEntries(dir.path()).empty());
+    EXPECT_TRUE(namesIn(dir.path()).empty());
 }
 
 #ifndef _WIN32
@@ -243,7 +234,7 @@ TEST_F(SaveTest, FailedWriteLeavesTheOldFileIntactAndIsReported)
         });
         EXPECT_EQ(code, 0) << op.name;
         EXPECT_EQ(test::readBytes(path), oldBytes) << op.name;
-        EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"target.bin"}) << op.name;
+        EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"target.bin"}) << op.name;
     }
 }
 
@@ -354,7 +345,7 @@ TEST_F(SaveTest, ReadOnlyFileIsRefusedNotReplaced)
     EXPECT_EQ(test::readBytes(path), (std::vector<std::uint8_t>{1, 2, 3}));
     std::filesystem::permissions(path, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
-    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"locked.bin"});
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"locked.bin"});
 }
 #endif
 

@@ -20,21 +20,12 @@
 namespace tess {
 namespace {
 
+using test::namesIn;
 using test::randomBytes;
 using test::readBytes;
 using test::runTool;
 using test::TempDir;
 using test::writeBytes;
-
-std::vector<std::string> folderEntries(const std::string& path)
-{
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A ROM of eight 4 bpp tiles and three trailing bytes, with its sheet ripped as PNG and BMP
 // (32 x 16 pixels: two rows of four tiles).
@@ -215,7 +206,7 @@ TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
         if (!c.sheet.empty()) {
             writeBytes(dir.file("sheet.png"), c.sheet);
         }
-        const auto before = folderEntries(dir.path());
+        const auto before = namesIn(dir.path());
         std::vector<std::string> arguments = {"insert", rom, dir.file("sheet.png")};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const auto run = runTool(arguments);
@@ -226,7 +217,7 @@ TEST_F(SheetErrors, RefusedInsertsLeaveTheRomAlone)
         }
         EXPECT_TRUE(run.out.empty()) << c.name;
         EXPECT_EQ(readBytes(rom), original) << c.name;
-        EXPECT_EQ(folderEntries(dir.path()), before) << c.name;
+        EXPECT_EQ(namesIn(dir.path()), before) << c.name;
     }
 
     // A ROM that is not there is a failed read.
@@ -295,7 +286,7 @@ TEST_F(SheetErrors, RefusedRipsWriteNothing)
     const auto png = readBytes(dir.file("good.png"));
     const auto bmp = readBytes(dir.file("good.bmp"));
     for (const Case& c : cases) {
-        const auto before = folderEntries(dir.path());
+        const auto before = namesIn(dir.path());
         std::vector<std::string> arguments = {"rip", c.romPath, c.sheet};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         const auto run = runTool(arguments);
@@ -304,7 +295,7 @@ TEST_F(SheetErrors, RefusedRipsWriteNothing)
         EXPECT_EQ(readBytes(rom), original) << c.name;
         EXPECT_EQ(readBytes(dir.file("good.png")), png) << c.name;
         EXPECT_EQ(readBytes(dir.file("good.bmp")), bmp) << c.name;
-        EXPECT_EQ(folderEntries(dir.path()), before) << c.name;
+        EXPECT_EQ(namesIn(dir.path()), before) << c.name;
     }
 }
 
@@ -386,7 +377,7 @@ TEST_F(SheetErrors, FailedSaveNamesTheReasonAndLeavesTheRomWhole)
             if (c.hardLinked && ::link(target.c_str(), (folder + "/second").c_str()) != 0) {
                 return 101;
             }
-            const auto before = folderEntries(folder);
+            const auto before = namesIn(folder);
             const rlimit limit{100, 100};
             if (!c.fullDisk && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
                 return 102;
@@ -396,7 +387,7 @@ TEST_F(SheetErrors, FailedSaveNamesTheReasonAndLeavesTheRomWhole)
             if (run.status != 1 || run.err.find(c.message) == std::string::npos) {
                 return 50 + run.status;
             }
-            return readBytes(target) != blank ? 1 : folderEntries(folder) != before ? 2 : 0;
+            return readBytes(target) != blank ? 1 : namesIn(folder) != before ? 2 : 0;
         });
         if (code == 100) {
             std::cout << "[ SKIPPED  ] " << c.name << ": no tmpfs can be mounted here\n";
