@@ -1,8 +1,83 @@
 #include "platform/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tess::platform {
+
+namespace {
+// The widest tile a page keeps, in pixels: one pixel row of it is built on the stack.
+constexpr int maxPageTileWidth = 256;
+constexpr int maxPageTileHeight = 1024;
+
+bool meets(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+void copyPixels(std::uint32_t* to, const std::uint32_t* from, int count)
+{
+    if (count > 0) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    }
+}
+} // namespace
+
+int Surface::KeptPage::rowAt(int y) const
+{
+    return static_cast<int>(std::upper_bound(tops.begin(), tops.end(), y) - tops.begin()) - 1;
+}
+
+int Surface::KeptPage::columnAt(int x) const
+{
+    return static_cast<int>(std::upper_bound(lefts.begin(), lefts.end(), x) - lefts.begin()) - 1;
+}
+
+int Surface::KeptPage::rowEnd(int r) const
+{
+    const auto next = static_cast<std::size_t>(r) + 1;
+    return next < tops.size() ? tops[next] : tops[next - 1] + tileHeight;
+}
+
+int Surface::KeptPage::columnEnd(int c) const
+{
+    const auto next = static_cast<std::size_t>(c) + 1;
+    return next < lefts.size() ? lefts[next] : lefts[next - 1] + tileWidth;
+}
+
+void Surface::KeptPage::tileLine(int r, int c, int dy, std::uint32_t* out) const
+{
+    const std::size_t tile =
+        static_cast<std::size_t>(r) * lefts.size() + static_cast<std::size_t>(c);
+    const std::uint8_t* cells = indices.data() + tile * static_cast<std::size_t>(tileCells) +
+                                static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) *
+                                    static_cast<std::size_t>(cellColumns);
+    if (cellWidth == 3 && cellColumns == 8) {
+        // The view's tiles: a loop of known length, which the compiler unrolls.
+        std::array<std::uint32_t, 8> pixels;
+        for (std::size_t j = 0; j < pixels.size(); ++j) {
+            pixels[j] = table[cells[j]];
+        }
+        for (std::size_t j = 0; j < pixels.size(); ++j) {
+            out[3 * j] = pixels[j];
+            out[3 * j + 1] = pixels[j];
+            out[3 * j + 2] = pixels[j];
+        }
+        return;
+    }
+    if (cellWidth == 3) {
+        for (int j = 0; j < cellColumns; ++j) {
+            const std::uint32_t pixel = table[cells[j]];
+            out[3 * j] = pixel;
+            out[3 * j + 1] = pixel;
+            out[3 * j + 2] = pixel;
+        }
+        return;
+    }
+    for (int j = 0; j < cellColumns; ++j) {
+        std::fill(out + j * cellWidth, out + (j + 1) * cellWidth, table[cells[j]]);
+    }
+}
 
 void Surface::resize(int width, int height, Colour background)
 {
@@ -11,6 +86,7 @@ void Surface::resize(int width, int height, Colour background)
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_),
                    toPixel(background));
     drawn_.clear();
+    dropPage();
     markDrawn({0, 0, width_, height_});
 }
 
@@ -62,6 +138,7 @@ bool Surface::fillRect(const Rect& rect, Colour colour)
     if (left >= right || top >= bottom) {
         return true;
     }
+    writeOutPage({left, top, right, bottom});
     const std::uint32_t pixel = toPixel(colour);
     for (int y = top; y < bottom; ++y) {
         std::uint32_t* row = pixels_.data() + static_cast<std::size_t>(y) * width_;
@@ -73,6 +150,7 @@ bool Surface::fillRect(const Rect& rect, Colour colour)
 
 void Surface::erase(Colour background)
 {
+    dropPage();
     std::fill(pixels_.begin(), pixels_.end(), toPixel(background));
     markDrawn({0, 0, width_, height_});
 }
@@ -82,7 +160,193 @@ Colour Surface::colourAt(int x, int y) const
     if (x < 0 || y < 0 || x >= width_ || y >= height_) {
         return 0;
     }
+    const Rect& b = page_.bounds;
+    if (page_.keptCount > 0 && x >= b.left && x < b.right && y >= b.top && y < b.bottom) {
+        const int r = page_.rowAt(y);
+        const int c = page_.columnAt(x);
+        const std::size_t tile =
+            static_cast<std::size_t>(r) * page_.lefts.size() + static_cast<std::size_t>(c);
+        if (page_.kept[tile] != 0) {
+            const std::uint8_t cellRow = page_.cellRowOf[static_cast<std::size_t>(
+                y - page_.tops[static_cast<std::size_t>(r)])];
+            const int cellColumn = (x - page_.lefts[static_cast<std::size_t>(c)]) / page_.cellWidth;
+            return fromPixel(
+                page_.table[page_.indices[tile * static_cast<std::size_t>(page_.tileCells) +
+                                          static_cast<std::size_t>(cellRow) *
+                                              static_cast<std::size_t>(page_.cellColumns) +
+                                          static_cast<std::size_t>(cellColumn)]]);
+        }
+    }
     return fromPixel(pixels_[static_cast<std::size_t>(y) * width_ + x]);
+}
+
+bool Surface::drawTilePage(const TilePage& page)
+{
+    if (released_ || page.columns <= 0 || page.rows <= 0 || page.cellColumns <= 0 ||
+        page.cellWidth <= 0 || page.cellRows <= 0 || page.cellRows > 255 ||
+        page.cellColumns > maxPageTileWidth || page.cellWidth > maxPageTileWidth ||
+        page.cellColumns * page.cellWidth > maxPageTileWidth) {
+        return false;
+    }
+    const int tileWidth = page.cellColumns * page.cellWidth;
+    for (int k = 0; k < page.cellRows; ++k) {
+        if (page.rowEnds[k] <= (k > 0 ? page.rowEnds[k - 1] : 0)) {
+            return false;
+        }
+    }
+    const int tileHeight = page.rowEnds[page.cellRows - 1];
+    if (tileHeight > maxPageTileHeight) {
+        return false;
+    }
+    // Each tile starts past the one before it, and no further than where that one ends.
+    const auto steps = [](const int* starts, int count, int size) {
+        for (int i = 1; i < count; ++i) {
+            const std::int64_t step = std::int64_t{starts[i]} - starts[i - 1];
+            if (step <= 0 || step > size) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!steps(page.lefts, page.columns, tileWidth) || !steps(page.tops, page.rows, tileHeight)) {
+        return false;
+    }
+    const Rect bounds{page.lefts[0], page.tops[0], page.lefts[page.columns - 1] + tileWidth,
+                      page.tops[page.rows - 1] + tileHeight};
+    if (bounds.left < 0 || bounds.top < 0 || bounds.right > width_ || bounds.bottom > height_) {
+        return false;
+    }
+    KeptPage& kept = page_;
+    const bool sameShape =
+        kept.tileWidth == tileWidth && kept.tileHeight == tileHeight &&
+        kept.cellColumns == page.cellColumns && kept.cellWidth == page.cellWidth &&
+        std::equal(kept.lefts.begin(), kept.lefts.end(), page.lefts, page.lefts + page.columns) &&
+        std::equal(kept.tops.begin(), kept.tops.end(), page.tops, page.tops + page.rows) && [&] {
+            for (int k = 0, y = 0; k < page.cellRows; ++k) {
+                for (; y < page.rowEnds[k]; ++y) {
+                    if (kept.cellRowOf[static_cast<std::size_t>(y)] != k) {
+                        return false;
+                    }
+                }
+            }
+            return true;
+        }();
+    if (!sameShape) {
+        // What it keeps of a page elsewhere goes into the pixels before the new one is kept.
+        writeOutPage({0, 0, width_, height_});
+        kept.lefts.assign(page.lefts, page.lefts + page.columns);
+        kept.tops.assign(page.tops, page.tops + page.rows);
+        kept.tileWidth = tileWidth;
+        kept.tileHeight = tileHeight;
+        kept.cellColumns = page.cellColumns;
+        kept.cellWidth = page.cellWidth;
+        kept.tileCells = page.cellColumns * page.cellRows;
+        kept.cellRowOf.resize(static_cast<std::size_t>(tileHeight));
+        for (int k = 0, y = 0; k < page.cellRows; ++k) {
+            for (; y < page.rowEnds[k]; ++y) {
+                kept.cellRowOf[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(k);
+            }
+        }
+        kept.bounds = bounds;
+    }
+    const auto tiles = static_cast<std::size_t>(page.rows) * static_cast<std::size_t>(page.columns);
+    const auto cells = static_cast<std::size_t>(kept.tileCells);
+    kept.indices.resize(tiles * cells);
+    for (std::size_t t = 0; t < tiles; ++t) {
+        std::memcpy(kept.indices.data() + t * cells, page.tileIndices[t], cells);
+    }
+    std::copy(page.table, page.table + kept.table.size(), kept.table.begin());
+    kept.kept.assign(tiles, 1);
+    kept.keptInRow.assign(static_cast<std::size_t>(page.rows), page.columns);
+    kept.keptCount = static_cast<int>(tiles);
+    markDrawn(bounds);
+    return true;
+}
+
+void Surface::writeOutPage(const Rect& rect)
+{
+    KeptPage& kept = page_;
+    if (kept.keptCount == 0 || !meets(rect, kept.bounds)) {
+        return;
+    }
+    const Rect& b = kept.bounds;
+    const int rowFirst = kept.rowAt(std::max(rect.top, b.top));
+    const int rowLast = kept.rowAt(std::min(rect.bottom, b.bottom) - 1);
+    const int columnFirst = kept.columnAt(std::max(rect.left, b.left));
+    const int columnLast = kept.columnAt(std::min(rect.right, b.right) - 1);
+    const int columns = static_cast<int>(kept.lefts.size());
+    std::array<std::uint32_t, maxPageTileWidth> line;
+    for (int r = rowFirst; r <= rowLast; ++r) {
+        for (int c = columnFirst; c <= columnLast; ++c) {
+            const auto tile = static_cast<std::size_t>(r * columns + c);
+            if (kept.kept[tile] == 0) {
+                continue;
+            }
+            const int left = kept.lefts[static_cast<std::size_t>(c)];
+            const int width = kept.columnEnd(c) - left;
+            const int top = kept.tops[static_cast<std::size_t>(r)];
+            for (int y = top; y < kept.rowEnd(r); ++y) {
+                kept.tileLine(r, c, y - top, line.data());
+                copyPixels(pixels_.data() + static_cast<std::size_t>(y) * width_ + left,
+                           line.data(), width);
+            }
+            kept.kept[tile] = 0;
+            --kept.keptInRow[static_cast<std::size_t>(r)];
+            --kept.keptCount;
+        }
+    }
+}
+
+void Surface::dropPage()
+{
+    page_.keptCount = 0;
+}
+
+void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t targetStride) const
+{
+    const KeptPage& kept = page_;
+    const Rect& b = kept.bounds;
+    const bool paged = kept.keptCount > 0 && meets(rect, b);
+    const int columns = static_cast<int>(kept.lefts.size());
+    // The page's pixel row, tile after tile, for the row of tiles and the cell row last built.
+    std::vector<std::uint32_t> line(paged ? static_cast<std::size_t>(b.width()) : 0);
+    int lineRow = -1;
+    int lineCellRow = -1;
+    const int pageLeft = std::max(rect.left, b.left);
+    const int pageRight = std::min(rect.right, b.right);
+    for (int y = rect.top; y < rect.bottom; ++y, target += targetStride) {
+        const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(y) * width_;
+        const int r = paged && y >= b.top && y < b.bottom ? kept.rowAt(y) : -1;
+        if (r < 0 || kept.keptInRow[static_cast<std::size_t>(r)] == 0) {
+            copyPixels(target, in + rect.left, rect.width());
+            continue;
+        }
+        const int dy = y - kept.tops[static_cast<std::size_t>(r)];
+        const int cellRow = kept.cellRowOf[static_cast<std::size_t>(dy)];
+        if (r != lineRow || cellRow != lineCellRow) {
+            // Tile after tile, each over the one before, as they were drawn.
+            for (int c = 0; c < columns; ++c) {
+                kept.tileLine(r, c, dy,
+                              line.data() + (kept.lefts[static_cast<std::size_t>(c)] - b.left));
+            }
+            lineRow = r;
+            lineCellRow = cellRow;
+        }
+        copyPixels(target, in + rect.left, pageLeft - rect.left);
+        if (kept.keptInRow[static_cast<std::size_t>(r)] == columns) {
+            copyPixels(target + (pageLeft - rect.left), line.data() + (pageLeft - b.left),
+                       pageRight - pageLeft);
+        } else {
+            for (int c = kept.columnAt(pageLeft); c <= kept.columnAt(pageRight - 1); ++c) {
+                const int from = std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
+                const int to = std::min(kept.columnEnd(c), pageRight);
+                const bool fromPage = kept.kept[static_cast<std::size_t>(r * columns + c)] != 0;
+                copyPixels(target + (from - rect.left),
+                           fromPage ? line.data() + (from - b.left) : in + from, to - from);
+            }
+        }
+        copyPixels(target + (pageRight - rect.left), in + pageRight, rect.right - pageRight);
+    }
 }
 
 } // namespace tess::platform

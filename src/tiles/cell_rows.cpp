@@ -81,9 +81,10 @@ bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
     if (firstLeft < 0 || std::int64_t{firstLeft} + 3 * std::int64_t{count} > surface.width()) {
         return false;
     }
-    surface.markDrawn({firstLeft, top, firstLeft + 3 * count, bottom}); // written below, directly
+    const Rect written{firstLeft, top, firstLeft + 3 * count, bottom};
+    surface.markDrawn(written); // written below, directly
     const std::ptrdiff_t stride = surface.stride();
-    std::uint32_t* const first = surface.pixels() + top * stride + firstLeft;
+    std::uint32_t* const first = surface.pixelsFor(written) + top * stride + firstLeft;
     if (count == 8) {
         // The view's rows: a line of fixed length, which the compiler copies inline.
         std::array<std::uint32_t, 24> line;
@@ -139,9 +140,10 @@ bool fillViewCellBlock(platform::Surface& surface, const ViewCellRows& rows,
         return false;
     }
     // Written below, directly.
-    surface.markDrawn({rows.left, top, rows.left + 3 * columns, bottom});
+    const Rect written{rows.left, top, rows.left + 3 * columns, bottom};
+    surface.markDrawn(written);
     const std::ptrdiff_t stride = surface.stride();
-    std::uint32_t* const origin = surface.pixels() + rows.left;
+    std::uint32_t* const origin = surface.pixelsFor(written) + rows.left;
     for (std::int32_t r = 0; r < rows.count; ++r, indices += columns) {
         std::array<std::uint32_t, 3 * columns> line;
         buildLine(line.data(), indices, columns, pixels);

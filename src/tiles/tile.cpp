@@ -231,11 +231,84 @@ Tile::CellPosition Tile::cellAt(std::int32_t x, std::int32_t y) const
     return found.column < 0 ? none : found;
 }
 
+namespace {
+
+// A grid whose every slot holds a view tile, all with the same rows, lined up in rows and
+// columns, goes to the surface as one page, kept as its indices until shown. False, drawing
+// nothing, for any other grid, or one the surface does not take.
+bool drawAsPage(const Grid<Tile*>& grid, DrawTarget target)
+{
+    const std::int32_t rows = grid.rows();
+    const std::int32_t columns = grid.columns();
+    const Tile* const first = rows > 0 && columns > 0 ? grid.at(0, 0) : nullptr;
+    if (first == nullptr || first->viewCellRows().count <= 0) {
+        return false;
+    }
+    const ViewCellRows& shape = first->viewCellRows();
+    const auto cellRows = static_cast<std::size_t>(shape.count);
+    // The cell rows lie one under the other, from the tile's top.
+    std::array<int, ViewCellRows::maxRows> ends{};
+    for (std::size_t k = 0; k < cellRows; ++k) {
+        if (shape.tops[k] != (k > 0 ? shape.bottoms[k - 1] : shape.tops[0])) {
+            return false;
+        }
+        ends[k] = shape.bottoms[k] - shape.tops[0];
+    }
+    std::vector<int> lefts(static_cast<std::size_t>(columns));
+    std::vector<int> tops(static_cast<std::size_t>(rows));
+    std::vector<const std::uint8_t*> cells(static_cast<std::size_t>(rows) *
+                                           static_cast<std::size_t>(columns));
+    for (std::int32_t r = 0; r < rows; ++r) {
+        for (std::int32_t c = 0; c < columns; ++c) {
+            const Tile* tile = grid.at(r, c);
+            if (tile == nullptr || tile->viewCellRows().count != shape.count ||
+                tile->picture().byteSize() != cellRows * ViewCellRows::columns) {
+                return false;
+            }
+            const ViewCellRows& v = tile->viewCellRows();
+            int& left = lefts[static_cast<std::size_t>(c)];
+            int& top = tops[static_cast<std::size_t>(r)];
+            if (r == 0) {
+                left = v.left;
+            }
+            if (c == 0) {
+                top = v.tops[0];
+            }
+            if (v.left != left || v.tops[0] != top) {
+                return false;
+            }
+            for (std::size_t k = 0; k < cellRows; ++k) {
+                if (v.tops[k] - top != (k > 0 ? ends[k - 1] : 0) || v.bottoms[k] - top != ends[k]) {
+                    return false;
+                }
+            }
+            cells[static_cast<std::size_t>(r * columns + c)] = tile->picture().data();
+        }
+    }
+    platform::Surface::TilePage page;
+    page.lefts = lefts.data();
+    page.columns = columns;
+    page.tops = tops.data();
+    page.rows = rows;
+    page.cellColumns = ViewCellRows::columns;
+    page.cellWidth = 3;
+    page.rowEnds = ends.data();
+    page.cellRows = shape.count;
+    page.tileIndices = cells.data();
+    page.table = target.pixels;
+    return target.surface.drawTilePage(page);
+}
+
+} // namespace
+
 void drawTileGrid(const Grid<Tile*>& grid, DrawTarget target)
 {
     std::array<std::uint32_t, 256> pixels;
     fillPixelTable(pixels, target.palette);
     target.pixels = pixels.data();
+    if (drawAsPage(grid, target)) {
+        return;
+    }
     // The view's tiles are marked drawn all together first, so that each tile's own mark is
     // found inside at once.
     Rect around{0, 0, 0, 0};

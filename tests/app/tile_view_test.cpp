@@ -12,9 +12,13 @@ namespace B = resources::MainControl;
 
 constexpr Colour frameColour = TileView::selectionFrameColour;
 
+// What the window shows of the surface.
 std::vector<std::uint32_t> pixelsOf(const platform::Surface& s)
 {
-    return {s.pixels(), s.pixels() + static_cast<std::ptrdiff_t>(s.stride()) * s.height()};
+    std::vector<std::uint32_t> shown(static_cast<std::size_t>(s.width()) *
+                                     static_cast<std::size_t>(s.height()));
+    s.copyOut({0, 0, s.width(), s.height()}, shown.data(), s.width());
+    return shown;
 }
 
 TEST_F(ViewTest, OpeningShowsTheFileFromTheHeaderWithTheFirstTileSelected)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace tess::platform {
@@ -135,6 +137,227 @@ TEST(Surface, KeepsWhatWasDrawnSinceItWasLastShown)
         EXPECT_EQ(s.takeDrawn(), c.drawn);
         EXPECT_FALSE(s.hasDrawn()) << "taken: nothing is left to show";
     }
+}
+
+// A page of tiles with everything it points to.
+struct Page {
+    std::vector<int> lefts;
+    std::vector<int> tops;
+    int cellColumns = 0;
+    int cellWidth = 0;
+    std::vector<int> rowEnds;
+    std::vector<std::vector<std::uint8_t>> tiles;
+    std::vector<const std::uint8_t*> tilePointers;
+    std::vector<std::uint32_t> table;
+
+    Surface::TilePage view()
+    {
+        tilePointers.clear();
+        for (const auto& tile : tiles) {
+            tilePointers.push_back(tile.data());
+        }
+        return {lefts.data(),        static_cast<int>(lefts.size()),
+                tops.data(),         static_cast<int>(tops.size()),
+                cellColumns,         cellWidth,
+                rowEnds.data(),      static_cast<int>(rowEnds.size()),
+                tilePointers.data(), table.data()};
+    }
+    // The page drawn as its cells, one fill each, tile after tile.
+    void drawCellByCell(Surface& s) const
+    {
+        for (std::size_t r = 0; r < tops.size(); ++r) {
+            for (std::size_t c = 0; c < lefts.size(); ++c) {
+                const auto& tile = tiles[r * lefts.size() + c];
+                for (std::size_t k = 0; k < rowEnds.size(); ++k) {
+                    const int top = tops[r] + (k > 0 ? rowEnds[k - 1] : 0);
+                    for (int j = 0; j < cellColumns; ++j) {
+                        const int left = lefts[c] + j * cellWidth;
+                        const std::uint8_t index = tile[k * static_cast<std::size_t>(cellColumns) +
+                                                        static_cast<std::size_t>(j)];
+                        s.fillRect({left, top, left + cellWidth, tops[r] + rowEnds[k]},
+                                   Surface::fromPixel(table[index]));
+                    }
+                }
+            }
+        }
+    }
+};
+
+// Tiles of random shape and steps (overlapping their neighbours, or just touching), at random
+// places; now and then one that leaves a gap or reaches off the surface.
+Page randomPage(std::mt19937& random, int width, int height)
+{
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    Page page;
+    page.cellColumns = pick(1, 8);
+    page.cellWidth = pick(1, 4);
+    const int tileWidth = page.cellColumns * page.cellWidth;
+    for (int k = 0, end = 0; k < pick(1, 5); ++k) {
+        end += pick(1, 3);
+        page.rowEnds.push_back(end);
+    }
+    const int tileHeight = page.rowEnds.back();
+    const bool gap = pick(0, 9) == 0;
+    const auto starts = [&](int count, int size, int room) {
+        std::vector<int> at{pick(0, room / 2)};
+        for (int i = 1; i < count; ++i) {
+            at.push_back(at.back() +
+                         (gap && i == 1 ? size + 1 : pick(std::max(1, size - 2), size)));
+        }
+        return at;
+    };
+    page.lefts = starts(pick(1, 4), tileWidth, width);
+    page.tops = starts(pick(1, 4), tileHeight, height);
+    page.table.resize(256);
+    for (auto& pixel : page.table) {
+        pixel = Surface::toPixel(static_cast<Colour>(random()) & 0xFFFFFF);
+    }
+    for (std::size_t t = 0; t < page.lefts.size() * page.tops.size(); ++t) {
+        std::vector<std::uint8_t> cells(page.rowEnds.size() *
+                                        static_cast<std::size_t>(page.cellColumns));
+        for (auto& index : cells) {
+            index = static_cast<std::uint8_t>(pick(0, 5)); // few colours: neighbours alike show
+        }
+        page.tiles.push_back(cells);
+    }
+    return page;
+}
+
+bool fitsOn(const Page& page, int width, int height)
+{
+    for (std::size_t i = 1; i < page.lefts.size(); ++i) {
+        if (page.lefts[i] - page.lefts[i - 1] > page.cellColumns * page.cellWidth) {
+            return false;
+        }
+    }
+    for (std::size_t i = 1; i < page.tops.size(); ++i) {
+        if (page.tops[i] - page.tops[i - 1] > page.rowEnds.back()) {
+            return false;
+        }
+    }
+    return page.lefts.back() + page.cellColumns * page.cellWidth <= width &&
+           page.tops.back() + page.rowEnds.back() <= height;
+}
+
+std::vector<std::uint32_t> shown(const Surface& s, const Rect& rect)
+{
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(rect.width() * rect.height()));
+    s.copyOut(rect, out.data(), rect.width());
+    return out;
+}
+
+// A page kept as indices must show, read back and take later drawing exactly as its cells filled
+// one by one would: random pages, fills, direct writes and erases on two surfaces, one of them
+// drawing the pages cell by cell.
+TEST(SurfacePage, ShowsAndReadsBackAsItsCellsDrawnOneByOne)
+{
+    constexpr int width = 64;
+    constexpr int height = 48;
+    std::mt19937 random(20261213);
+    const auto pick = [&random](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const auto randomRect = [&] {
+        const int left = pick(-4, width);
+        const int top = pick(-4, height);
+        return Rect{left, top, left + pick(1, 20), top + pick(1, 20)};
+    };
+    int pagesKept = 0;
+    for (int round = 0; round < 60; ++round) {
+        Surface kept(width, height, blue);
+        Surface cells(width, height, blue);
+        std::vector<Page> pages; // drawn ones stay alive, as the view's tiles do
+        for (int step = 0; step < 40; ++step) {
+            const std::string where =
+                "round " + std::to_string(round) + ", step " + std::to_string(step);
+            SCOPED_TRACE(where);
+            switch (pick(0, 9)) {
+            case 0:
+            case 1:
+            case 2:
+            case 3: {
+                // A new page, or the same tiles again with new cells, as a page step draws.
+                Page page = pages.empty() || pick(0, 1) == 0 ? randomPage(random, width, height)
+                                                             : pages.back();
+                for (auto& tile : page.tiles) {
+                    for (auto& index : tile) {
+                        index = static_cast<std::uint8_t>(pick(0, 5));
+                    }
+                }
+                const bool fits = fitsOn(page, width, height);
+                ASSERT_EQ(kept.drawTilePage(page.view()), fits);
+                if (fits) {
+                    page.drawCellByCell(cells);
+                    ++pagesKept;
+                }
+                pages.push_back(std::move(page));
+                break;
+            }
+            case 4:
+            case 5: {
+                const Rect rect = randomRect();
+                const Colour colour = static_cast<Colour>(random()) & 0xFFFFFF;
+                kept.fillRect(rect, colour);
+                cells.fillRect(rect, colour);
+                break;
+            }
+            case 6: {
+                // Code that writes pixels itself, as a single tile's drawing does.
+                const int x = pick(0, width - 1);
+                const int y = pick(0, height - 1);
+                const std::uint32_t pixel = Surface::toPixel(static_cast<Colour>(random()));
+                kept.pixelsFor({x, y, x + 1, y + 1})[y * width + x] = pixel;
+                cells.pixels()[y * width + x] = pixel;
+                break;
+            }
+            case 7:
+                if (pick(0, 3) == 0) {
+                    kept.erase(red);
+                    cells.erase(red);
+                }
+                break;
+            default: {
+                const int left = pick(0, width - 1);
+                const int top = pick(0, height - 1);
+                const Rect rect{left, top, pick(left + 1, width), pick(top + 1, height)};
+                ASSERT_EQ(shown(kept, rect), shown(cells, rect));
+                break;
+            }
+            }
+            const int x = pick(0, width - 1);
+            const int y = pick(0, height - 1);
+            ASSERT_EQ(kept.colourAt(x, y), cells.colourAt(x, y)) << "at " << x << ", " << y;
+        }
+        ASSERT_EQ(shown(kept, {0, 0, width, height}), shown(cells, {0, 0, width, height}));
+        const std::vector<std::uint32_t> all(kept.pixels(), kept.pixels() + width * height);
+        ASSERT_EQ(all, shown(cells, {0, 0, width, height})) << "written out";
+    }
+    EXPECT_GT(pagesKept, 100) << "the rounds must keep pages to test them";
+}
+
+TEST(SurfacePage, IsRefusedOnAReleasedSurfaceAndReshapedOrErasedSurfacesForgetIt)
+{
+    std::mt19937 random(5);
+    Page page = randomPage(random, 40, 30);
+    page.lefts = {0, 5};
+    page.tops = {0};
+    page.cellColumns = 2;
+    page.cellWidth = 3;
+    page.rowEnds = {2};
+    page.tiles = {{1, 2}, {3, 4}};
+    Surface s(40, 30, blue);
+    s.release();
+    EXPECT_FALSE(s.drawTilePage(page.view()));
+    s.acquire();
+    ASSERT_TRUE(s.drawTilePage(page.view()));
+    EXPECT_EQ(s.colourAt(5, 0), Surface::fromPixel(page.table[3]));
+    s.resize(40, 30, blue);
+    EXPECT_EQ(s.colourAt(5, 0), blue) << "resized: the page is gone";
+    ASSERT_TRUE(s.drawTilePage(page.view()));
+    s.erase(red);
+    EXPECT_EQ(s.colourAt(5, 0), red) << "erased: the page is gone";
 }
 
 } // namespace

@@ -29,7 +29,7 @@ void paintPattern(platform::Surface& surface)
     }
 }
 
-std::vector<std::uint32_t> pixelsOf(const platform::Surface& surface)
+std::vector<std::uint32_t> pixelsOf(platform::Surface& surface)
 {
     return std::vector<std::uint32_t>(surface.pixels(),
                                       surface.pixels() + surface.width() * surface.height());

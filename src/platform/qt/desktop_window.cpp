@@ -93,14 +93,15 @@ void ClientArea::paintEvent(QPaintEvent* event)
         const qsizetype targetStride = target->bytesPerLine();
         for (const QRect& part : event->region()) {
             const QRect inside = part & surfaceRect & onTarget;
-            const auto bytes = static_cast<std::size_t>(inside.width()) * 4;
-            for (int y = inside.top(); y <= inside.bottom() && !inside.isEmpty(); ++y) {
-                std::memcpy(bits + (y + offset.y()) * targetStride +
-                                static_cast<std::ptrdiff_t>(inside.left() + offset.x()) * 4,
-                            surface_->pixels() +
-                                static_cast<std::ptrdiff_t>(y) * surface_->stride() + inside.left(),
-                            bytes);
+            if (inside.isEmpty()) {
+                continue;
             }
+            auto* const first = reinterpret_cast<std::uint32_t*>(
+                bits + (inside.top() + offset.y()) * targetStride +
+                static_cast<std::ptrdiff_t>(inside.left() + offset.x()) * 4);
+            surface_->copyOut(
+                {inside.left(), inside.top(), inside.right() + 1, inside.bottom() + 1}, first,
+                targetStride / 4);
         }
     } else {
         // Elsewhere (a grab, a scaled screen) the image is drawn. On a scaled screen one Surface

@@ -19,7 +19,7 @@ namespace tess::platform::desktop {
 class ClientArea : public QWidget {
   public:
     ClientArea(QWidget* parent, int width, int height, MessageSink& sink, WindowHandle handle);
-    void setSurface(const Surface* surface) { surface_ = surface; }
+    void setSurface(Surface* surface) { surface_ = surface; }
     // Wider than the template by `extra` pixels: the part beyond the Surface shows the dialog
     // background.
     void widen(int extra);
@@ -34,7 +34,7 @@ class ClientArea : public QWidget {
   private:
     void report(Message::Type type, const QMouseEvent* event);
 
-    const Surface* surface_ = nullptr;
+    Surface* surface_ = nullptr;
     MessageSink& sink_;
     WindowHandle handle_;
 };

@@ -56,7 +56,7 @@ void Win32Platform::Impl::paint(Window& window)
     if (dc == nullptr) {
         return;
     }
-    const Surface& surface = window.surface;
+    Surface& surface = window.surface;
     const RECT& wanted = ps.rcPaint;
     const int left = std::max<int>(wanted.left, 0);
     const int top = std::max<int>(wanted.top, 0);
@@ -68,7 +68,8 @@ void Win32Platform::Impl::paint(Window& window)
         ::SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(right - left),
                             static_cast<DWORD>(bottom - top), left, 0, 0,
                             static_cast<UINT>(bottom - top),
-                            surface.pixels() + static_cast<std::size_t>(top) * surface.stride(),
+                            surface.pixelsFor({0, top, surface.width(), bottom}) +
+                                static_cast<std::size_t>(top) * surface.stride(),
                             &info, DIB_RGB_COLORS);
     }
     // Beside and below the Surface of a window made larger.
