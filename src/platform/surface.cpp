@@ -52,8 +52,15 @@ void Surface::KeptPage::tileLine(int r, int c, int dy, std::uint32_t* out) const
     const std::uint8_t* cells = indices.data() + tile * static_cast<std::size_t>(tileCells) +
                                 static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) *
                                     static_cast<std::size_t>(cellColumns);
-    if (cellWidth == 3 && cellColumns == 8) {
+    if (byPairs && cellColumns == 8) {
         // The view's tiles: a loop of known length, which the compiler unrolls.
+        for (std::size_t j = 0; j < 4; ++j) {
+            const std::array<std::uint32_t, 6>& two = pairs[cells[2 * j] | cells[2 * j + 1] << 4];
+            std::memcpy(out + 6 * j, two.data(), sizeof two);
+        }
+        return;
+    }
+    if (cellWidth == 3 && cellColumns == 8) {
         std::array<std::uint32_t, 8> pixels;
         for (std::size_t j = 0; j < pixels.size(); ++j) {
             pixels[j] = table[cells[j]];
@@ -256,8 +263,22 @@ bool Surface::drawTilePage(const TilePage& page)
         std::memcpy(kept.indices.data() + t * cells, page.tileIndices[t], cells);
     }
     std::copy(page.table, page.table + kept.table.size(), kept.table.begin());
+    std::uint8_t anyBits = 0;
+    for (const std::uint8_t index : kept.indices) {
+        anyBits |= index;
+    }
+    kept.byPairs = anyBits < 16 && kept.cellWidth == 3;
+    if (kept.byPairs && (!kept.pairsMade ||
+                         !std::equal(kept.pairsFrom.begin(), kept.pairsFrom.end(), page.table))) {
+        for (std::size_t pair = 0; pair < kept.pairs.size(); ++pair) {
+            const std::uint32_t left = page.table[pair & 15];
+            const std::uint32_t right = page.table[pair >> 4];
+            kept.pairs[pair] = {left, left, left, right, right, right};
+        }
+        std::copy(page.table, page.table + kept.pairsFrom.size(), kept.pairsFrom.begin());
+        kept.pairsMade = true;
+    }
     kept.kept.assign(tiles, 1);
-    kept.keptInRow.assign(static_cast<std::size_t>(page.rows), page.columns);
     kept.keptCount = static_cast<int>(tiles);
     markDrawn(bounds);
     return true;
@@ -291,7 +312,6 @@ void Surface::writeOutPage(const Rect& rect)
                            line.data(), width);
             }
             kept.kept[tile] = 0;
-            --kept.keptInRow[static_cast<std::size_t>(r)];
             --kept.keptCount;
         }
     }
@@ -308,44 +328,64 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
     const Rect& b = kept.bounds;
     const bool paged = kept.keptCount > 0 && meets(rect, b);
     const int columns = static_cast<int>(kept.lefts.size());
-    // The page's pixel row, tile after tile, for the row of tiles and the cell row last built.
-    std::vector<std::uint32_t> line(paged ? static_cast<std::size_t>(b.width()) : 0);
-    int lineRow = -1;
-    int lineCellRow = -1;
     const int pageLeft = std::max(rect.left, b.left);
     const int pageRight = std::min(rect.right, b.right);
-    for (int y = rect.top; y < rect.bottom; ++y, target += targetStride) {
-        const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(y) * width_;
-        const int r = paged && y >= b.top && y < b.bottom ? kept.rowAt(y) : -1;
-        if (r < 0 || kept.keptInRow[static_cast<std::size_t>(r)] == 0) {
-            copyPixels(target, in + rect.left, rect.width());
+    // One pixel row of a row of tiles, tile after tile, each over the one before, as drawn.
+    std::vector<std::uint32_t> line(paged ? static_cast<std::size_t>(b.width()) : 0);
+    const int columnFirst = paged ? kept.columnAt(pageLeft) : 0;
+    const int columnLast = paged ? kept.columnAt(pageRight - 1) : -1;
+    int y = rect.top;
+    const auto copyRows = [&](int end) {
+        for (; y < end; ++y, target += targetStride) {
+            copyPixels(target, pixels_.data() + static_cast<std::size_t>(y) * width_ + rect.left,
+                       rect.width());
+        }
+    };
+    while (y < rect.bottom) {
+        if (!paged || y < b.top || y >= b.bottom) {
+            copyRows(paged && y < b.top ? std::min(b.top, rect.bottom) : rect.bottom);
             continue;
         }
-        const int dy = y - kept.tops[static_cast<std::size_t>(r)];
-        const int cellRow = kept.cellRowOf[static_cast<std::size_t>(dy)];
-        if (r != lineRow || cellRow != lineCellRow) {
-            // Tile after tile, each over the one before, as they were drawn.
-            for (int c = 0; c < columns; ++c) {
-                kept.tileLine(r, c, dy,
+        const int r = kept.rowAt(y);
+        const int top = kept.tops[static_cast<std::size_t>(r)];
+        const int end = std::min(kept.rowEnd(r), rect.bottom);
+        const std::uint8_t* keptTiles = kept.kept.data() + static_cast<std::size_t>(r * columns);
+        const int keptHere = static_cast<int>(
+            std::count(keptTiles + columnFirst, keptTiles + columnLast + 1, std::uint8_t{1}));
+        if (keptHere == 0) {
+            copyRows(end);
+            continue;
+        }
+        const bool allKept = keptHere == columnLast - columnFirst + 1;
+        while (y < end) {
+            // The pixel rows of one cell row share their line, which holds the tiles the part
+            // meets.
+            const std::uint8_t cellRow = kept.cellRowOf[static_cast<std::size_t>(y - top)];
+            for (int c = columnFirst; c <= columnLast; ++c) {
+                kept.tileLine(r, c, y - top,
                               line.data() + (kept.lefts[static_cast<std::size_t>(c)] - b.left));
             }
-            lineRow = r;
-            lineCellRow = cellRow;
-        }
-        copyPixels(target, in + rect.left, pageLeft - rect.left);
-        if (kept.keptInRow[static_cast<std::size_t>(r)] == columns) {
-            copyPixels(target + (pageLeft - rect.left), line.data() + (pageLeft - b.left),
-                       pageRight - pageLeft);
-        } else {
-            for (int c = kept.columnAt(pageLeft); c <= kept.columnAt(pageRight - 1); ++c) {
-                const int from = std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
-                const int to = std::min(kept.columnEnd(c), pageRight);
-                const bool fromPage = kept.kept[static_cast<std::size_t>(r * columns + c)] != 0;
-                copyPixels(target + (from - rect.left),
-                           fromPage ? line.data() + (from - b.left) : in + from, to - from);
+            for (; y < end && kept.cellRowOf[static_cast<std::size_t>(y - top)] == cellRow;
+                 ++y, target += targetStride) {
+                const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(y) * width_;
+                copyPixels(target, in + rect.left, pageLeft - rect.left);
+                if (allKept) {
+                    copyPixels(target + (pageLeft - rect.left), line.data() + (pageLeft - b.left),
+                               pageRight - pageLeft);
+                } else {
+                    for (int c = columnFirst; c <= columnLast; ++c) {
+                        const int from =
+                            std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
+                        const int to = std::min(kept.columnEnd(c), pageRight);
+                        copyPixels(target + (from - rect.left),
+                                   keptTiles[c] != 0 ? line.data() + (from - b.left) : in + from,
+                                   to - from);
+                    }
+                }
+                copyPixels(target + (pageRight - rect.left), in + pageRight,
+                           rect.right - pageRight);
             }
         }
-        copyPixels(target + (pageRight - rect.left), in + pageRight, rect.right - pageRight);
     }
 }
 

@@ -113,10 +113,15 @@ class Surface {
         std::vector<std::uint8_t> cellRowOf; // per pixel row of a tile
         std::vector<std::uint8_t> indices;   // tile t's cells from t * tileCells
         std::vector<std::uint8_t> kept;      // per tile: not yet written out
-        std::vector<int> keptInRow;          // per row of tiles
         int keptCount = 0;
         std::array<std::uint32_t, 256> table{};
         Rect bounds;
+        // For a page whose indices are all below 16 (every format of up to 4 bits a pixel) and
+        // whose cells are 3 pixels wide: two cells at once, looked up by both their indices.
+        bool byPairs = false;
+        std::array<std::array<std::uint32_t, 6>, 256> pairs{};
+        std::array<std::uint32_t, 16> pairsFrom{}; // the entries of `table` they were made of
+        bool pairsMade = false;
 
         int rowAt(int y) const;
         int columnAt(int x) const;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <random>
 #include <string>
@@ -191,8 +192,10 @@ Page randomPage(std::mt19937& random, int width, int height)
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     Page page;
-    page.cellColumns = pick(1, 8);
-    page.cellWidth = pick(1, 4);
+    // Half of them shaped as the view's tiles are, which have a way of their own.
+    const bool viewShaped = pick(0, 1) == 0;
+    page.cellColumns = viewShaped ? 8 : pick(1, 8);
+    page.cellWidth = viewShaped ? 3 : pick(1, 4);
     const int tileWidth = page.cellColumns * page.cellWidth;
     for (int k = 0, end = 0; k < pick(1, 5); ++k) {
         end += pick(1, 3);
@@ -281,10 +284,16 @@ TEST(SurfacePage, ShowsAndReadsBackAsItsCellsDrawnOneByOne)
                 // A new page, or the same tiles again with new cells, as a page step draws.
                 Page page = pages.empty() || pick(0, 1) == 0 ? randomPage(random, width, height)
                                                              : pages.back();
+                // Mostly few colours, as up to 4 bits a pixel have; now and then one past 15.
+                const int most = std::array{15, 16, 31, 255}[static_cast<std::size_t>(pick(0, 3))];
                 for (auto& tile : page.tiles) {
                     for (auto& index : tile) {
-                        index = static_cast<std::uint8_t>(pick(0, 5));
+                        index =
+                            static_cast<std::uint8_t>(pick(0, 3) == 0 ? pick(0, most) : pick(0, 5));
                     }
+                }
+                if (pick(0, 2) == 0) {
+                    page.table[static_cast<std::size_t>(pick(0, 255))] ^= 0x00FFFFFF; // new palette
                 }
                 const bool fits = fitsOn(page, width, height);
                 ASSERT_EQ(kept.drawTilePage(page.view()), fits);

@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionSlider>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -381,6 +382,30 @@ void ScrollBarControl::wheelEvent(QWheelEvent* event)
         wheelRest_ += up ? -notch : notch;
         report_(up ? ScrollCode::LineUp : ScrollCode::LineDown);
     }
+}
+
+ScrollBarControl::Look ScrollBarControl::look() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return {
+        style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this),
+        value() == minimum(), value() == maximum()};
+}
+
+void ScrollBarControl::paintEvent(QPaintEvent* event)
+{
+    shown_ = look();
+    QScrollBar::paintEvent(event);
+}
+
+void ScrollBarControl::sliderChange(SliderChange change)
+{
+    if (change == SliderValueChange && !isSliderDown() && shown_ && *shown_ == look()) {
+        return;
+    }
+    shown_.reset();
+    QScrollBar::sliderChange(change);
 }
 
 void ScrollBarControl::mouseReleaseEvent(QMouseEvent* event)

@@ -71,12 +71,25 @@ class ScrollBarControl : public QScrollBar {
     void mouseReleaseEvent(QMouseEvent* event) override;
     // The wheel asks for a line in its own direction, one per notch, wherever the thumb is.
     void wheelEvent(QWheelEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    // A new position that leaves the bar looking as it is shown (the thumb on the same pixels, the
+    // ends as they were) repaints nothing.
+    void sliderChange(SliderChange change) override;
 
   private:
+    // What a position changes of the bar's look.
+    struct Look {
+        QRect thumb;
+        bool atMinimum = false;
+        bool atMaximum = false;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const;
     void actionTaken(int action);
 
     std::function<void(int code)> report_;
     int wheelRest_ = 0; // eighths of a degree turned towards the next notch
+    std::optional<Look> shown_;
 };
 
 // The desktop style with the program's touches, over whatever style the desktop chose:
