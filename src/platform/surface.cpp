@@ -45,6 +45,31 @@ int Surface::KeptPage::columnEnd(int c) const
     return next < lefts.size() ? lefts[next] : lefts[next - 1] + tileWidth;
 }
 
+void Surface::KeptPage::rowLine(int r, int columnFirst, int columnLast, int dy, std::uint32_t* out,
+                                int outLeft) const
+{
+    if (byPairs && cellColumns == 8) {
+        // The view's tiles, with no call per tile: a page holds many.
+        const std::uint8_t* cells =
+            indices.data() +
+            (static_cast<std::size_t>(r) * lefts.size() + static_cast<std::size_t>(columnFirst)) *
+                static_cast<std::size_t>(tileCells) +
+            static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) * 8;
+        for (int c = columnFirst; c <= columnLast; ++c, cells += tileCells) {
+            std::uint32_t* to = out + (lefts[static_cast<std::size_t>(c)] - outLeft);
+            for (std::size_t j = 0; j < 4; ++j) {
+                const std::array<std::uint32_t, 6>& two =
+                    pairs[cells[2 * j] | cells[2 * j + 1] << 4];
+                std::memcpy(to + 6 * j, two.data(), sizeof two);
+            }
+        }
+        return;
+    }
+    for (int c = columnFirst; c <= columnLast; ++c) {
+        tileLine(r, c, dy, out + (lefts[static_cast<std::size_t>(c)] - outLeft));
+    }
+}
+
 void Surface::KeptPage::tileLine(int r, int c, int dy, std::uint32_t* out) const
 {
     const std::size_t tile =
@@ -360,18 +385,16 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
         while (y < end) {
             // The pixel rows of one cell row share their line, which holds the tiles the part
             // meets.
-            const std::uint8_t cellRow = kept.cellRowOf[static_cast<std::size_t>(y - top)];
-            for (int c = columnFirst; c <= columnLast; ++c) {
-                kept.tileLine(r, c, y - top,
-                              line.data() + (kept.lefts[static_cast<std::size_t>(c)] - b.left));
-            }
+            const int dy = y - top;
+            const std::uint8_t cellRow = kept.cellRowOf[static_cast<std::size_t>(dy)];
+            kept.rowLine(r, columnFirst, columnLast, dy, line.data(), b.left);
+            const std::uint32_t* built = line.data() + (pageLeft - b.left);
             for (; y < end && kept.cellRowOf[static_cast<std::size_t>(y - top)] == cellRow;
                  ++y, target += targetStride) {
                 const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(y) * width_;
                 copyPixels(target, in + rect.left, pageLeft - rect.left);
                 if (allKept) {
-                    copyPixels(target + (pageLeft - rect.left), line.data() + (pageLeft - b.left),
-                               pageRight - pageLeft);
+                    copyPixels(target + (pageLeft - rect.left), built, pageRight - pageLeft);
                 } else {
                     for (int c = columnFirst; c <= columnLast; ++c) {
                         const int from =

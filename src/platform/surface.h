@@ -129,6 +129,10 @@ class Surface {
         int columnEnd(int c) const;
         // The pixel row of tile (r, c) `dy` below its top.
         void tileLine(int r, int c, int dy, std::uint32_t* out) const;
+        // The same of tiles columnFirst .. columnLast of row r, in turn, into `out`, which
+        // starts at x = outLeft.
+        void rowLine(int r, int columnFirst, int columnLast, int dy, std::uint32_t* out,
+                     int outLeft) const;
     };
     // Writes the kept tiles that show in `rect` into the pixels.
     void writeOutPage(const Rect& rect);

@@ -244,10 +244,28 @@ bool fitsOn(const Page& page, int width, int height)
            page.tops.back() + page.rowEnds.back() <= height;
 }
 
+// What copyOut shows of `rect`, written into rows with a margin on each side that must stay as
+// it was.
 std::vector<std::uint32_t> shown(const Surface& s, const Rect& rect)
 {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(rect.width() * rect.height()));
-    s.copyOut(rect, out.data(), rect.width());
+    constexpr int margin = 2;
+    constexpr std::uint32_t untouched = 0x12345678;
+    const int stride = rect.width() + 2 * margin;
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(stride * (rect.height() + 2)),
+                                    untouched);
+    s.copyOut(rect, rows.data() + stride + margin, stride);
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < rect.height() + 2; ++y) {
+        for (int x = 0; x < stride; ++x) {
+            const std::uint32_t pixel = rows[static_cast<std::size_t>(y * stride + x)];
+            if (y >= 1 && y <= rect.height() && x >= margin && x < margin + rect.width()) {
+                out.push_back(pixel);
+            } else if (pixel != untouched) {
+                ADD_FAILURE() << "written outside the part, at " << x - margin << ", " << y - 1;
+                return {};
+            }
+        }
+    }
     return out;
 }
 

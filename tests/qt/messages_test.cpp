@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -246,6 +247,47 @@ TEST_F(QtMessageTest, ScrollPositionIsClippedToTheRange)
     for (const Case c : {Case{3, 3}, Case{9, 7}, Case{-2, 0}, Case{7, 7}}) {
         platform->scrollSetPosition(window, 1020, c.set, false);
         EXPECT_EQ(platform->scrollPosition(window, 1020), c.expected) << c.set;
+    }
+}
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+  public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+TEST_F(QtMessageTest, APositionThatLeavesTheScrollBarLookingAsItIsRepaintsNothing)
+{
+    platform->scrollSetRange(window, 1020, 0, 100000);
+    platform->scrollSetPosition(window, 1020, 50000, true);
+    settle();
+    auto* bar = control<QScrollBar>(1020);
+    ASSERT_LT(bar->height(), 1000) << "a thumb pixel must be many positions";
+    PaintCounter counter;
+    bar->installEventFilter(&counter);
+    struct Case {
+        int position;
+        bool repainted;
+    };
+    for (const Case c :
+         {Case{50001, false}, Case{90000, true}, Case{90002, false}, Case{0, true}, Case{1, true},
+          Case{2, false}, Case{100000, true}, Case{99999, true}, Case{99998, false}}) {
+        SCOPED_TRACE(c.position);
+        const QImage before = bar->grab().toImage();
+        settle();
+        counter.paints = 0;
+        platform->scrollSetPosition(window, 1020, c.position, true);
+        settle();
+        EXPECT_EQ(platform->scrollPosition(window, 1020), c.position);
+        EXPECT_EQ(counter.paints > 0, c.repainted);
+        if (!c.repainted) {
+            EXPECT_EQ(bar->grab().toImage(), before) << "what is shown is what it would paint";
+        }
     }
 }
 

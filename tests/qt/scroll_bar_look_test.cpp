@@ -74,48 +74,5 @@ TEST_F(QtTest, TheScrollBarPutTogetherIsTheStylesOwnPixelForPixel)
     }
 }
 
-// Counts the paint events a widget gets.
-class PaintCounter : public QObject {
-  public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override
-    {
-        paints += event->type() == QEvent::Paint ? 1 : 0;
-        return false;
-    }
-};
-
-TEST_F(QtTest, APositionThatLeavesTheBarLookingAsItIsRepaintsNothing)
-{
-    platform::desktop::ScrollBarControl bar(Qt::Vertical, nullptr, [](int) {});
-    bar.resize(17, 200);
-    bar.setRange(0, 100000);
-    bar.setValue(50000);
-    bar.show();
-    PaintCounter counter;
-    bar.installEventFilter(&counter);
-    settle();
-    ASSERT_GT(counter.paints, 0) << "shown";
-    struct Case {
-        int value;
-        bool repainted;
-    };
-    // A thumb pixel is about 600 positions here.
-    for (const Case c :
-         {Case{50001, false}, Case{90000, true}, Case{90002, false}, Case{0, true}, Case{1, true},
-          Case{2, false}, Case{100000, true}, Case{99999, true}, Case{99998, false}}) {
-        SCOPED_TRACE(c.value);
-        const QImage before = bar.grab().toImage();
-        settle();
-        counter.paints = 0;
-        bar.setValue(c.value);
-        settle();
-        EXPECT_EQ(counter.paints > 0, c.repainted);
-        if (!c.repainted) {
-            EXPECT_EQ(bar.grab().toImage(), before) << "what is shown is what it would paint";
-        }
-    }
-}
-
 } // namespace
 } // namespace tess::test

@@ -393,21 +393,6 @@ ScrollBarControl::Look ScrollBarControl::look() const
         value() == minimum(), value() == maximum()};
 }
 
-void ScrollBarControl::paintEvent(QPaintEvent* event)
-{
-    shown_ = look();
-    QScrollBar::paintEvent(event);
-}
-
-void ScrollBarControl::sliderChange(SliderChange change)
-{
-    if (change == SliderValueChange && !isSliderDown() && shown_ && *shown_ == look()) {
-        return;
-    }
-    shown_.reset();
-    QScrollBar::sliderChange(change);
-}
-
 void ScrollBarControl::mouseReleaseEvent(QMouseEvent* event)
 {
     QScrollBar::mouseReleaseEvent(event);

@@ -67,17 +67,8 @@ class ScrollBarControl : public QScrollBar {
     ScrollBarControl(Qt::Orientation orientation, QWidget* parent,
                      std::function<void(int code)> report);
 
-  protected:
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    // The wheel asks for a line in its own direction, one per notch, wherever the thumb is.
-    void wheelEvent(QWheelEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    // A new position that leaves the bar looking as it is shown (the thumb on the same pixels, the
-    // ends as they were) repaints nothing.
-    void sliderChange(SliderChange change) override;
-
-  private:
-    // What a position changes of the bar's look.
+    // What a position changes of the bar's look: a new position with the same look (the thumb on
+    // the same pixels, the ends as they were) need not be shown.
     struct Look {
         QRect thumb;
         bool atMinimum = false;
@@ -85,11 +76,17 @@ class ScrollBarControl : public QScrollBar {
         bool operator==(const Look&) const = default;
     };
     Look look() const;
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // The wheel asks for a line in its own direction, one per notch, wherever the thumb is.
+    void wheelEvent(QWheelEvent* event) override;
+
+  private:
     void actionTaken(int action);
 
     std::function<void(int code)> report_;
     int wheelRest_ = 0; // eighths of a degree turned towards the next notch
-    std::optional<Look> shown_;
 };
 
 // The desktop style with the program's touches, over whatever style the desktop chose:

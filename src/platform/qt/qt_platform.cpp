@@ -1,5 +1,6 @@
 #include "platform/qt/qt_platform.h"
 
+#include "platform/qt/controls.h"
 #include "platform/qt/qt_platform_impl.h"
 #include "platform/qt/window_builder.h"
 #include "platform/qt/window_placement.h"
@@ -13,6 +14,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace tess::platform {
@@ -190,9 +192,16 @@ void QtPlatform::Impl::changeControl(WindowHandle handle, QWidget* control,
         return;
     }
     const QRect before = control->geometry();
+    // A scroll bar set to a position that leaves it looking as it is needs no repaint.
+    auto* bar = dynamic_cast<desktop::ScrollBarControl*>(control);
+    const std::optional<desktop::ScrollBarControl::Look> lookBefore =
+        bar != nullptr ? std::optional(bar->look()) : std::nullopt;
     control->setAttribute(Qt::WA_UpdatesDisabled, true);
     change();
     control->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (lookBefore && control->geometry() == before && bar->look() == *lookBefore) {
+        return;
+    }
     window->changedControls += before;
     window->changedControls += control->geometry();
     updateClients(); // shown at once when changed from outside a message
