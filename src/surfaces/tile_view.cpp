@@ -26,8 +26,8 @@ void TileView::setShape(std::int32_t rows, std::int32_t columns, double cellSpac
     columns_ = columns > 0 ? columns : 0;
     cellSpacing_ = cellSpacing;
     slots_ = Grid<Tile*>(rows_, columns_);
-    tiles_.clear();
-    tiles_.resize(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_));
+    tileCount_ = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
+    tiles_ = std::make_unique<Tile[]>(tileCount_);
     built_ = Geometry{};
 }
 
@@ -55,8 +55,8 @@ void TileView::clear()
 void TileView::release()
 {
     clear();
-    for (auto& tile : tiles_) {
-        tile.reset();
+    for (std::size_t k = 0; k < tileCount_; ++k) {
+        tiles_[k].destroy();
     }
     built_ = Geometry{};
 }
@@ -66,8 +66,8 @@ void TileView::setGeometry(const Geometry& geometry)
     if (geometry == built_) {
         return;
     }
-    for (auto& tile : tiles_) {
-        tile.reset();
+    for (std::size_t k = 0; k < tileCount_; ++k) {
+        tiles_[k].destroy();
     }
     built_ = geometry;
     // A template tile at (0, 0) measures a view tile: W = trunc(columns x 3 x spacing - spacing).
@@ -80,17 +80,16 @@ void TileView::setGeometry(const Geometry& geometry)
 
 Tile& TileView::slotTile(std::int32_t index)
 {
-    std::unique_ptr<Tile>& tile = tiles_[static_cast<std::size_t>(index)];
-    if (!tile) {
+    Tile& tile = tiles_[static_cast<std::size_t>(index)];
+    if (tile.cellGrid() == nullptr) {
         const std::int32_t row = index / columns_;
         const std::int32_t column = index % columns_;
         const auto x = static_cast<std::int32_t>(tileWidth_ * column * tileStep + built_.left);
         const auto y = static_cast<std::int32_t>(tileHeight_ * row * tileStep + built_.top);
-        tile = std::make_unique<Tile>();
-        tile->build(built_.tileShape.rows, built_.tileShape.columns, x, y, cellSpacing_,
-                    viewCellSize);
+        tile.build(built_.tileShape.rows, built_.tileShape.columns, x, y, cellSpacing_,
+                   viewCellSize);
     }
-    return *tile;
+    return tile;
 }
 
 void TileView::fill(std::int32_t start, const ViewSource& source)
@@ -126,7 +125,7 @@ void TileView::fillBlank(TileDimensions tileShape)
     setGeometry(Geometry{tileShape, left_, top_});
     const std::int32_t slotCount = rows_ * columns_;
     for (std::int32_t k = 0; k < slotCount; ++k) {
-        tiles_[static_cast<std::size_t>(k)].reset();
+        tiles_[static_cast<std::size_t>(k)].destroy();
         slots_.cells()[k] = &slotTile(k);
     }
 }

@@ -151,7 +151,10 @@ class TileView {
     std::int32_t tileWidth_ = 0;
     std::int32_t tileHeight_ = 0;
     Grid<Tile*> slots_;
-    std::vector<std::unique_ptr<Tile>> tiles_;
+    // One block, so that a page's tiles lie one after another in memory: decoding and drawing a
+    // page go through them in that order. A tile not built yet has no cells.
+    std::unique_ptr<Tile[]> tiles_;
+    std::size_t tileCount_ = 0;
 };
 
 } // namespace tess

@@ -127,6 +127,9 @@ void Tile::destroy()
     picture_ = Picture();
     viewRows_ = false;
     viewBlock_ = ViewCellRows{};
+    top = left = right = bottom = 0;
+    spacing = 1.0;
+    cellSize = startOffset = endOffset = 0;
 }
 
 const CellBounds& Tile::cell(std::int32_t row, std::int32_t column) const
