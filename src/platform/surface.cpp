@@ -36,10 +36,18 @@ int Surface::KeptPage::columnAt(int x) const
 int Surface::KeptPage::rowEnd(int r) const
 {
     const auto next = static_cast<std::size_t>(r) + 1;
-    return next < tops.size() ? tops[next] : tops[next - 1] + tileHeight;
+    const int own = tops[next - 1] + tileHeight;
+    return next < tops.size() ? std::min(tops[next], own) : own;
 }
 
 int Surface::KeptPage::columnEnd(int c) const
+{
+    const auto next = static_cast<std::size_t>(c) + 1;
+    const int own = lefts[next - 1] + tileWidth;
+    return next < lefts.size() ? std::min(lefts[next], own) : own;
+}
+
+int Surface::KeptPage::nextLeft(int c) const
 {
     const auto next = static_cast<std::size_t>(c) + 1;
     return next < lefts.size() ? lefts[next] : lefts[next - 1] + tileWidth;
@@ -198,7 +206,7 @@ Colour Surface::colourAt(int x, int y) const
         const int c = page_.columnAt(x);
         const std::size_t tile =
             static_cast<std::size_t>(r) * page_.lefts.size() + static_cast<std::size_t>(c);
-        if (page_.kept[tile] != 0) {
+        if (page_.kept[tile] != 0 && y < page_.rowEnd(r) && x < page_.columnEnd(c)) {
             const std::uint8_t cellRow = page_.cellRowOf[static_cast<std::size_t>(
                 y - page_.tops[static_cast<std::size_t>(r)])];
             const int cellColumn = (x - page_.lefts[static_cast<std::size_t>(c)]) / page_.cellWidth;
@@ -230,24 +238,28 @@ bool Surface::drawTilePage(const TilePage& page)
     if (tileHeight > maxPageTileHeight) {
         return false;
     }
-    // Each tile starts past the one before it, and no further than where that one ends.
-    const auto steps = [](const int* starts, int count, int size) {
+    // Each tile starts past the one before it; between them there may be a gap, which shows
+    // what lies beneath.
+    bool touchingAcross = true;
+    bool touchingDown = true;
+    const auto steps = [](const int* starts, int count, int size, bool& touching) {
         for (int i = 1; i < count; ++i) {
             const std::int64_t step = std::int64_t{starts[i]} - starts[i - 1];
-            if (step <= 0 || step > size) {
+            if (step <= 0) {
                 return false;
             }
+            touching = touching && step <= size;
         }
         return true;
     };
-    if (!steps(page.lefts, page.columns, tileWidth) || !steps(page.tops, page.rows, tileHeight)) {
+    if (!steps(page.lefts, page.columns, tileWidth, touchingAcross) ||
+        !steps(page.tops, page.rows, tileHeight, touchingDown) || page.lefts[0] < 0 ||
+        page.tops[0] < 0 || std::int64_t{page.lefts[page.columns - 1]} + tileWidth > width_ ||
+        std::int64_t{page.tops[page.rows - 1]} + tileHeight > height_) {
         return false;
     }
     const Rect bounds{page.lefts[0], page.tops[0], page.lefts[page.columns - 1] + tileWidth,
                       page.tops[page.rows - 1] + tileHeight};
-    if (bounds.left < 0 || bounds.top < 0 || bounds.right > width_ || bounds.bottom > height_) {
-        return false;
-    }
     KeptPage& kept = page_;
     const bool sameShape =
         kept.tileWidth == tileWidth && kept.tileHeight == tileHeight &&
@@ -280,6 +292,7 @@ bool Surface::drawTilePage(const TilePage& page)
             }
         }
         kept.bounds = bounds;
+        kept.touchingAcross = touchingAcross;
     }
     const auto tiles = static_cast<std::size_t>(page.rows) * static_cast<std::size_t>(page.columns);
     const auto cells = static_cast<std::size_t>(kept.tileCells);
@@ -373,6 +386,14 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
         }
         const int r = kept.rowAt(y);
         const int top = kept.tops[static_cast<std::size_t>(r)];
+        if (y >= kept.rowEnd(r)) {
+            // The gap below a row of tiles.
+            copyRows(std::min(r + 1 < static_cast<int>(kept.tops.size())
+                                  ? kept.tops[static_cast<std::size_t>(r) + 1]
+                                  : b.bottom,
+                              rect.bottom));
+            continue;
+        }
         const int end = std::min(kept.rowEnd(r), rect.bottom);
         const std::uint8_t* keptTiles = kept.kept.data() + static_cast<std::size_t>(r * columns);
         const int keptHere = static_cast<int>(
@@ -381,7 +402,7 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
             copyRows(end);
             continue;
         }
-        const bool allKept = keptHere == columnLast - columnFirst + 1;
+        const bool allKept = keptHere == columnLast - columnFirst + 1 && kept.touchingAcross;
         while (y < end) {
             // The pixel rows of one cell row share their line, which holds the tiles the part
             // meets.
@@ -403,6 +424,10 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
                         copyPixels(target + (from - rect.left),
                                    keptTiles[c] != 0 ? line.data() + (from - b.left) : in + from,
                                    to - from);
+                        // The gap before the next tile.
+                        const int gapFrom = std::max(kept.columnEnd(c), pageLeft);
+                        const int gapTo = std::min(kept.nextLeft(c), pageRight);
+                        copyPixels(target + (gapFrom - rect.left), in + gapFrom, gapTo - gapFrom);
                     }
                 }
                 copyPixels(target + (pageRight - rect.left), in + pageRight,

@@ -55,7 +55,7 @@ class Surface {
     };
     // Draws such a page, as drawing its cells one by one in that order would. False, drawing
     // nothing, when the surface has been released, when the page does not lie wholly on it, or
-    // when its tiles leave gaps between them or do not step right and down.
+    // when its tiles do not step right and down.
     bool drawTilePage(const TilePage& page);
 
     // The pixels of `rect`, which lies on the surface, into `target`, where the pixel at rect's
@@ -100,8 +100,9 @@ class Surface {
   private:
     // The page kept as indices. Each pixel under it shows the last tile drawn over it, which is
     // the tile of the last row and the last column that reach it: so tile (r, c) alone shows in
-    // lefts[c] .. lefts[c + 1] and tops[r] .. tops[r + 1] (to its own edge for the last), and a
-    // tile drawn over is written out into the pixels there and is kept no longer.
+    // lefts[c] .. lefts[c + 1] and tops[r] .. tops[r + 1], each up to its own edge, and a tile
+    // drawn over is written out into the pixels there and is kept no longer. Gaps between tiles
+    // show the pixels.
     struct KeptPage {
         std::vector<int> lefts;
         std::vector<int> tops;
@@ -116,6 +117,7 @@ class Surface {
         int keptCount = 0;
         std::array<std::uint32_t, 256> table{};
         Rect bounds;
+        bool touchingAcross = true; // no gaps between the columns of tiles
         // For a page whose indices are all below 16 (every format of up to 4 bits a pixel) and
         // whose cells are 3 pixels wide: two cells at once, looked up by both their indices.
         bool byPairs = false;
@@ -125,8 +127,11 @@ class Surface {
 
         int rowAt(int y) const;
         int columnAt(int x) const;
+        // Where what tile (r, c) shows ends: its own edge, or the next tile's start.
         int rowEnd(int r) const;
         int columnEnd(int c) const;
+        // Where the next tile starts, or where the last one ends.
+        int nextLeft(int c) const;
         // The pixel row of tile (r, c) `dy` below its top.
         void tileLine(int r, int c, int dy, std::uint32_t* out) const;
         // The same of tiles columnFirst .. columnLast of row r, in turn, into `out`, which

@@ -184,8 +184,8 @@ struct Page {
     }
 };
 
-// Tiles of random shape and steps (overlapping their neighbours, or just touching), at random
-// places; now and then one that leaves a gap or reaches off the surface.
+// Tiles of random shape and steps (overlapping their neighbours, touching them, or leaving a gap),
+// at random places; now and then one that reaches off the surface.
 Page randomPage(std::mt19937& random, int width, int height)
 {
     const auto pick = [&random](int low, int high) {
@@ -202,12 +202,10 @@ Page randomPage(std::mt19937& random, int width, int height)
         page.rowEnds.push_back(end);
     }
     const int tileHeight = page.rowEnds.back();
-    const bool gap = pick(0, 9) == 0;
     const auto starts = [&](int count, int size, int room) {
         std::vector<int> at{pick(0, room / 2)};
         for (int i = 1; i < count; ++i) {
-            at.push_back(at.back() +
-                         (gap && i == 1 ? size + 1 : pick(std::max(1, size - 2), size)));
+            at.push_back(at.back() + pick(std::max(1, size - 2), size + 2));
         }
         return at;
     };
@@ -230,16 +228,6 @@ Page randomPage(std::mt19937& random, int width, int height)
 
 bool fitsOn(const Page& page, int width, int height)
 {
-    for (std::size_t i = 1; i < page.lefts.size(); ++i) {
-        if (page.lefts[i] - page.lefts[i - 1] > page.cellColumns * page.cellWidth) {
-            return false;
-        }
-    }
-    for (std::size_t i = 1; i < page.tops.size(); ++i) {
-        if (page.tops[i] - page.tops[i - 1] > page.rowEnds.back()) {
-            return false;
-        }
-    }
     return page.lefts.back() + page.cellColumns * page.cellWidth <= width &&
            page.tops.back() + page.rowEnds.back() <= height;
 }
