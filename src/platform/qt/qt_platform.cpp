@@ -14,7 +14,6 @@
 #include <QWindow>
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace tess::platform {
@@ -194,12 +193,12 @@ void QtPlatform::Impl::changeControl(WindowHandle handle, QWidget* control,
     const QRect before = control->geometry();
     // A scroll bar set to a position that leaves it looking as it is needs no repaint.
     auto* bar = dynamic_cast<desktop::ScrollBarControl*>(control);
-    const std::optional<desktop::ScrollBarControl::Look> lookBefore =
-        bar != nullptr ? std::optional(bar->look()) : std::nullopt;
+    const desktop::ScrollBarControl::Look lookBefore =
+        bar != nullptr ? bar->look() : desktop::ScrollBarControl::Look{};
     control->setAttribute(Qt::WA_UpdatesDisabled, true);
     change();
     control->setAttribute(Qt::WA_UpdatesDisabled, false);
-    if (lookBefore && control->geometry() == before && bar->look() == *lookBefore) {
+    if (bar != nullptr && control->geometry() == before && bar->look() == lookBefore) {
         return;
     }
     window->changedControls += before;
