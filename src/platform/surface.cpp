@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace tess::platform {
 
@@ -53,6 +54,15 @@ int Surface::KeptPage::nextLeft(int c) const
     return next < lefts.size() ? lefts[next] : lefts[next - 1] + tileWidth;
 }
 
+void Surface::KeptPage::pairLine(const std::uint8_t* cells, std::uint32_t* out) const
+{
+    // A loop of known length, which the compiler unrolls.
+    for (std::size_t j = 0; j < 4; ++j) {
+        const std::array<std::uint32_t, 6>& two = pairs[cells[2 * j] | cells[2 * j + 1] << 4];
+        std::memcpy(out + 6 * j, two.data(), sizeof two);
+    }
+}
+
 void Surface::KeptPage::rowLine(int r, int columnFirst, int columnLast, int dy, std::uint32_t* out,
                                 int outLeft) const
 {
@@ -64,12 +74,7 @@ void Surface::KeptPage::rowLine(int r, int columnFirst, int columnLast, int dy, 
                 static_cast<std::size_t>(tileCells) +
             static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) * 8;
         for (int c = columnFirst; c <= columnLast; ++c, cells += tileCells) {
-            std::uint32_t* to = out + (lefts[static_cast<std::size_t>(c)] - outLeft);
-            for (std::size_t j = 0; j < 4; ++j) {
-                const std::array<std::uint32_t, 6>& two =
-                    pairs[cells[2 * j] | cells[2 * j + 1] << 4];
-                std::memcpy(to + 6 * j, two.data(), sizeof two);
-            }
+            pairLine(cells, out + (lefts[static_cast<std::size_t>(c)] - outLeft));
         }
         return;
     }
@@ -86,23 +91,7 @@ void Surface::KeptPage::tileLine(int r, int c, int dy, std::uint32_t* out) const
                                 static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) *
                                     static_cast<std::size_t>(cellColumns);
     if (byPairs && cellColumns == 8) {
-        // The view's tiles: a loop of known length, which the compiler unrolls.
-        for (std::size_t j = 0; j < 4; ++j) {
-            const std::array<std::uint32_t, 6>& two = pairs[cells[2 * j] | cells[2 * j + 1] << 4];
-            std::memcpy(out + 6 * j, two.data(), sizeof two);
-        }
-        return;
-    }
-    if (cellWidth == 3 && cellColumns == 8) {
-        std::array<std::uint32_t, 8> pixels;
-        for (std::size_t j = 0; j < pixels.size(); ++j) {
-            pixels[j] = table[cells[j]];
-        }
-        for (std::size_t j = 0; j < pixels.size(); ++j) {
-            out[3 * j] = pixels[j];
-            out[3 * j + 1] = pixels[j];
-            out[3 * j + 2] = pixels[j];
-        }
+        pairLine(cells, out);
         return;
     }
     if (cellWidth == 3) {
@@ -240,20 +229,10 @@ bool Surface::drawTilePage(const TilePage& page)
     }
     // Each tile starts past the one before it; between them there may be a gap, which shows
     // what lies beneath.
-    bool touchingAcross = true;
-    bool touchingDown = true;
-    const auto steps = [](const int* starts, int count, int size, bool& touching) {
-        for (int i = 1; i < count; ++i) {
-            const std::int64_t step = std::int64_t{starts[i]} - starts[i - 1];
-            if (step <= 0) {
-                return false;
-            }
-            touching = touching && step <= size;
-        }
-        return true;
+    const auto forward = [](const int* starts, int count) {
+        return std::adjacent_find(starts, starts + count, std::greater_equal<>()) == starts + count;
     };
-    if (!steps(page.lefts, page.columns, tileWidth, touchingAcross) ||
-        !steps(page.tops, page.rows, tileHeight, touchingDown) || page.lefts[0] < 0 ||
+    if (!forward(page.lefts, page.columns) || !forward(page.tops, page.rows) || page.lefts[0] < 0 ||
         page.tops[0] < 0 || std::int64_t{page.lefts[page.columns - 1]} + tileWidth > width_ ||
         std::int64_t{page.tops[page.rows - 1]} + tileHeight > height_) {
         return false;
@@ -292,7 +271,10 @@ bool Surface::drawTilePage(const TilePage& page)
             }
         }
         kept.bounds = bounds;
-        kept.touchingAcross = touchingAcross;
+        kept.touchingAcross = std::adjacent_find(page.lefts, page.lefts + page.columns,
+                                                 [tileWidth](int left, int next) {
+                                                     return next - left > tileWidth;
+                                                 }) == page.lefts + page.columns;
     }
     const auto tiles = static_cast<std::size_t>(page.rows) * static_cast<std::size_t>(page.columns);
     const auto cells = static_cast<std::size_t>(kept.tileCells);

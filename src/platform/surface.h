@@ -134,6 +134,8 @@ class Surface {
         int nextLeft(int c) const;
         // The pixel row of tile (r, c) `dy` below its top.
         void tileLine(int r, int c, int dy, std::uint32_t* out) const;
+        // The same from a view tile's 8 cells of that row, by pairs.
+        void pairLine(const std::uint8_t* cells, std::uint32_t* out) const;
         // The same of tiles columnFirst .. columnLast of row r, in turn, into `out`, which
         // starts at x = outLeft.
         void rowLine(int r, int columnFirst, int columnLast, int dy, std::uint32_t* out,

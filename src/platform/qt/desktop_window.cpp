@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <cmath>
-#include <cstring>
 
 namespace tess::platform::desktop {
 
