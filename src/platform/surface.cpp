@@ -54,58 +54,42 @@ int Surface::KeptPage::nextLeft(int c) const
     return next < lefts.size() ? lefts[next] : lefts[next - 1] + tileWidth;
 }
 
-void Surface::KeptPage::pairLine(const std::uint8_t* cells, std::uint32_t* out) const
+namespace {
+// One pixel row of a tile from its row of cells, each `cellWidth` pixels wide.
+void cellLine(const std::uint8_t* cells, int cellColumns, int cellWidth,
+              const std::array<std::array<std::uint32_t, 4>, 256>& fours, std::uint32_t* out)
 {
-    // A loop of known length, which the compiler unrolls.
-    for (std::size_t j = 0; j < 4; ++j) {
-        const std::array<std::uint32_t, 6>& two = pairs[cells[2 * j] | cells[2 * j + 1] << 4];
-        std::memcpy(out + 6 * j, two.data(), sizeof two);
+    if (cellWidth == 3) {
+        for (int j = 0; j < cellColumns; ++j) {
+            std::memcpy(out + 3 * j, fours[cells[j]].data(), sizeof fours[0]);
+        }
+        return;
+    }
+    for (int j = 0; j < cellColumns; ++j) {
+        std::fill(out + j * cellWidth, out + (j + 1) * cellWidth, fours[cells[j]][0]);
     }
 }
+} // namespace
 
 void Surface::KeptPage::rowLine(int r, int columnFirst, int columnLast, int dy, std::uint32_t* out,
                                 int outLeft) const
 {
-    if (byPairs && cellColumns == 8) {
-        // The view's tiles, with no call per tile: a page holds many.
-        const std::uint8_t* cells =
-            indices.data() +
-            (static_cast<std::size_t>(r) * lefts.size() + static_cast<std::size_t>(columnFirst)) *
-                static_cast<std::size_t>(tileCells) +
-            static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) * 8;
-        for (int c = columnFirst; c <= columnLast; ++c, cells += tileCells) {
-            pairLine(cells, out + (lefts[static_cast<std::size_t>(c)] - outLeft));
-        }
-        return;
-    }
-    for (int c = columnFirst; c <= columnLast; ++c) {
-        tileLine(r, c, dy, out + (lefts[static_cast<std::size_t>(c)] - outLeft));
+    const auto cells = static_cast<std::size_t>(tileCells);
+    const std::uint8_t* tile =
+        indices.data() +
+        (static_cast<std::size_t>(r) * lefts.size() + static_cast<std::size_t>(columnFirst)) *
+            cells +
+        static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) *
+            static_cast<std::size_t>(cellColumns);
+    for (int c = columnFirst; c <= columnLast; ++c, tile += cells) {
+        cellLine(tile, cellColumns, cellWidth, fours,
+                 out + (lefts[static_cast<std::size_t>(c)] - outLeft));
     }
 }
 
 void Surface::KeptPage::tileLine(int r, int c, int dy, std::uint32_t* out) const
 {
-    const std::size_t tile =
-        static_cast<std::size_t>(r) * lefts.size() + static_cast<std::size_t>(c);
-    const std::uint8_t* cells = indices.data() + tile * static_cast<std::size_t>(tileCells) +
-                                static_cast<std::size_t>(cellRowOf[static_cast<std::size_t>(dy)]) *
-                                    static_cast<std::size_t>(cellColumns);
-    if (byPairs && cellColumns == 8) {
-        pairLine(cells, out);
-        return;
-    }
-    if (cellWidth == 3) {
-        for (int j = 0; j < cellColumns; ++j) {
-            const std::uint32_t pixel = table[cells[j]];
-            out[3 * j] = pixel;
-            out[3 * j + 1] = pixel;
-            out[3 * j + 2] = pixel;
-        }
-        return;
-    }
-    for (int j = 0; j < cellColumns; ++j) {
-        std::fill(out + j * cellWidth, out + (j + 1) * cellWidth, table[cells[j]]);
-    }
+    rowLine(r, c, c, dy, out, lefts[static_cast<std::size_t>(c)]);
 }
 
 void Surface::resize(int width, int height, Colour background)
@@ -200,10 +184,10 @@ Colour Surface::colourAt(int x, int y) const
                 y - page_.tops[static_cast<std::size_t>(r)])];
             const int cellColumn = (x - page_.lefts[static_cast<std::size_t>(c)]) / page_.cellWidth;
             return fromPixel(
-                page_.table[page_.indices[tile * static_cast<std::size_t>(page_.tileCells) +
-                                          static_cast<std::size_t>(cellRow) *
-                                              static_cast<std::size_t>(page_.cellColumns) +
-                                          static_cast<std::size_t>(cellColumn)]]);
+                page_.pixelOf(page_.indices[tile * static_cast<std::size_t>(page_.tileCells) +
+                                            static_cast<std::size_t>(cellRow) *
+                                                static_cast<std::size_t>(page_.cellColumns) +
+                                            static_cast<std::size_t>(cellColumn)]));
         }
     }
     return fromPixel(pixels_[static_cast<std::size_t>(y) * width_ + x]);
@@ -282,21 +266,8 @@ bool Surface::drawTilePage(const TilePage& page)
     for (std::size_t t = 0; t < tiles; ++t) {
         std::memcpy(kept.indices.data() + t * cells, page.tileIndices[t], cells);
     }
-    std::copy(page.table, page.table + kept.table.size(), kept.table.begin());
-    std::uint8_t anyBits = 0;
-    for (const std::uint8_t index : kept.indices) {
-        anyBits |= index;
-    }
-    kept.byPairs = anyBits < 16 && kept.cellWidth == 3;
-    if (kept.byPairs && (!kept.pairsMade ||
-                         !std::equal(kept.pairsFrom.begin(), kept.pairsFrom.end(), page.table))) {
-        for (std::size_t pair = 0; pair < kept.pairs.size(); ++pair) {
-            const std::uint32_t left = page.table[pair & 15];
-            const std::uint32_t right = page.table[pair >> 4];
-            kept.pairs[pair] = {left, left, left, right, right, right};
-        }
-        std::copy(page.table, page.table + kept.pairsFrom.size(), kept.pairsFrom.begin());
-        kept.pairsMade = true;
+    for (std::size_t index = 0; index < kept.fours.size(); ++index) {
+        kept.fours[index].fill(page.table[index]);
     }
     kept.kept.assign(tiles, 1);
     kept.keptCount = static_cast<int>(tiles);
@@ -316,7 +287,7 @@ void Surface::writeOutPage(const Rect& rect)
     const int columnFirst = kept.columnAt(std::max(rect.left, b.left));
     const int columnLast = kept.columnAt(std::min(rect.right, b.right) - 1);
     const int columns = static_cast<int>(kept.lefts.size());
-    std::array<std::uint32_t, maxPageTileWidth> line;
+    std::array<std::uint32_t, maxPageTileWidth + 1> line; // a tile's row and the pixel past it
     for (int r = rowFirst; r <= rowLast; ++r) {
         for (int c = columnFirst; c <= columnLast; ++c) {
             const auto tile = static_cast<std::size_t>(r * columns + c);
@@ -350,8 +321,9 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
     const int columns = static_cast<int>(kept.lefts.size());
     const int pageLeft = std::max(rect.left, b.left);
     const int pageRight = std::min(rect.right, b.right);
-    // One pixel row of a row of tiles, tile after tile, each over the one before, as drawn.
-    std::vector<std::uint32_t> line(paged ? static_cast<std::size_t>(b.width()) : 0);
+    // One pixel row of a row of tiles, tile after tile, each over the one before, as drawn, and
+    // the pixel past it.
+    std::vector<std::uint32_t> line(paged ? static_cast<std::size_t>(b.width()) + 1 : 0);
     const int columnFirst = paged ? kept.columnAt(pageLeft) : 0;
     const int columnLast = paged ? kept.columnAt(pageRight - 1) : -1;
     int y = rect.top;
@@ -384,33 +356,40 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
             copyRows(end);
             continue;
         }
-        const bool allKept = keptHere == columnLast - columnFirst + 1 && kept.touchingAcross;
+        // With no gaps between the columns, the line holds every pixel of the part: the tiles
+        // written out are copied into it, and it goes out whole.
+        const bool wholeLine = kept.touchingAcross;
+        const bool allKept = keptHere == columnLast - columnFirst + 1;
         while (y < end) {
             // The pixel rows of one cell row share their line, which holds the tiles the part
             // meets.
             const int dy = y - top;
             const std::uint8_t cellRow = kept.cellRowOf[static_cast<std::size_t>(dy)];
             kept.rowLine(r, columnFirst, columnLast, dy, line.data(), b.left);
-            const std::uint32_t* built = line.data() + (pageLeft - b.left);
             for (; y < end && kept.cellRowOf[static_cast<std::size_t>(y - top)] == cellRow;
                  ++y, target += targetStride) {
                 const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(y) * width_;
                 copyPixels(target, in + rect.left, pageLeft - rect.left);
-                if (allKept) {
-                    copyPixels(target + (pageLeft - rect.left), built, pageRight - pageLeft);
-                } else {
-                    for (int c = columnFirst; c <= columnLast; ++c) {
-                        const int from =
-                            std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
-                        const int to = std::min(kept.columnEnd(c), pageRight);
-                        copyPixels(target + (from - rect.left),
-                                   keptTiles[c] != 0 ? line.data() + (from - b.left) : in + from,
-                                   to - from);
-                        // The gap before the next tile.
-                        const int gapFrom = std::max(kept.columnEnd(c), pageLeft);
-                        const int gapTo = std::min(kept.nextLeft(c), pageRight);
-                        copyPixels(target + (gapFrom - rect.left), in + gapFrom, gapTo - gapFrom);
+                for (int c = columnFirst; c <= columnLast && !(wholeLine && allKept); ++c) {
+                    const int from = std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
+                    const int to = std::min(kept.columnEnd(c), pageRight);
+                    if (wholeLine) {
+                        if (keptTiles[c] == 0) {
+                            copyPixels(line.data() + (from - b.left), in + from, to - from);
+                        }
+                        continue;
                     }
+                    copyPixels(target + (from - rect.left),
+                               keptTiles[c] != 0 ? line.data() + (from - b.left) : in + from,
+                               to - from);
+                    // The gap before the next tile.
+                    const int gapFrom = std::max(kept.columnEnd(c), pageLeft);
+                    const int gapTo = std::min(kept.nextLeft(c), pageRight);
+                    copyPixels(target + (gapFrom - rect.left), in + gapFrom, gapTo - gapFrom);
+                }
+                if (wholeLine) {
+                    copyPixels(target + (pageLeft - rect.left), line.data() + (pageLeft - b.left),
+                               pageRight - pageLeft);
                 }
                 copyPixels(target + (pageRight - rect.left), in + pageRight,
                            rect.right - pageRight);

@@ -115,15 +115,11 @@ class Surface {
         std::vector<std::uint8_t> indices;   // tile t's cells from t * tileCells
         std::vector<std::uint8_t> kept;      // per tile: not yet written out
         int keptCount = 0;
-        std::array<std::uint32_t, 256> table{};
+        // Each index's pixel four times over. A cell 3 pixels wide is written with one store of
+        // four, and the fourth pixel is written over by the next cell, or the next tile.
+        std::array<std::array<std::uint32_t, 4>, 256> fours{};
         Rect bounds;
         bool touchingAcross = true; // no gaps between the columns of tiles
-        // For a page whose indices are all below 16 (every format of up to 4 bits a pixel) and
-        // whose cells are 3 pixels wide: two cells at once, looked up by both their indices.
-        bool byPairs = false;
-        std::array<std::array<std::uint32_t, 6>, 256> pairs{};
-        std::array<std::uint32_t, 16> pairsFrom{}; // the entries of `table` they were made of
-        bool pairsMade = false;
 
         int rowAt(int y) const;
         int columnAt(int x) const;
@@ -132,12 +128,12 @@ class Surface {
         int columnEnd(int c) const;
         // Where the next tile starts, or where the last one ends.
         int nextLeft(int c) const;
-        // The pixel row of tile (r, c) `dy` below its top.
+        std::uint32_t pixelOf(std::uint8_t index) const { return fours[index][0]; }
+        // The pixel row of tile (r, c) `dy` below its top, into `out`, which holds one pixel
+        // more than the tile is wide.
         void tileLine(int r, int c, int dy, std::uint32_t* out) const;
-        // The same from a view tile's 8 cells of that row, by pairs.
-        void pairLine(const std::uint8_t* cells, std::uint32_t* out) const;
         // The same of tiles columnFirst .. columnLast of row r, in turn, into `out`, which
-        // starts at x = outLeft.
+        // starts at x = outLeft and reaches one pixel past the last tile.
         void rowLine(int r, int columnFirst, int columnLast, int dy, std::uint32_t* out,
                      int outLeft) const;
     };
