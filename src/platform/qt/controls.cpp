@@ -107,6 +107,20 @@ const QImage& DesktopStyle::scrollBarPart(const QStyleOptionSlider& option,
         part.subControls = parts;
         QProxyStyle::drawComplexControl(CC_ScrollBar, &part, &painter, widget);
     }
+    // A picture the style covered whole goes onto the window as a plain copy, with nothing to
+    // blend: its pixels, alpha and all, are what an opaque image holds.
+    const auto opaque = [&image] {
+        for (int y = 0; y < image.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+            if (!std::all_of(row, row + image.width(), [](QRgb p) { return qAlpha(p) == 255; })) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (opaque()) {
+        image.reinterpretAsFormat(QImage::Format_RGB32);
+    }
     cache = ScrollBarPicture{look, std::move(image)};
     return cache.image;
 }
