@@ -4,8 +4,11 @@
 #include "test_templates.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPaintEvent>
 #include <QRegion>
+#include <QScreen>
 #include <QTimer>
 
 #include <map>
@@ -186,6 +189,71 @@ TEST_F(QtTest, AMessageShowsWhatItDrewAndTheControlsItChangedAtOnce)
         w->removeEventFilter(&log);
     }
     client->removeEventFilter(&layouts);
+    platform->destroyWindow(window);
+}
+
+// A static's new text repaints the glyphs that changed, and the window then shows what painting
+// the whole static would.
+TEST_F(QtTest, ANewStaticTextRepaintsTheChangedGlyphsAndShowsWhatAWholePaintWould)
+{
+    Recorder recorder;
+    const WindowHandle window =
+        platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
+    settle();
+    QWidget* status = platform->controlWidget(window, 1023);
+    QWidget* top = status->window();
+    const QRect place(status->mapTo(top, QPoint(0, 0)), status->size());
+    // What the window shows, from its backing store: a fresh paint of the widget would not tell.
+    const auto shown = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().copy(place);
+    };
+    enum class Repaint { None, Part, Whole };
+    struct Case {
+        const char* text;
+        Repaint repaint;
+    };
+    const Case cases[] = {
+        {"Offset 512=0x200 Bytes 32", Repaint::Part}, // after "Offset"
+        {"Offset 4608=0x1200 Bytes 32", Repaint::Part},
+        {"Offset 4640=0x1220 Bytes 32", Repaint::Part},
+        {"Offset 4640=0x1220 Bytes 32", Repaint::None},
+        {"Offset 4640=0x1220 Bytes 8", Repaint::Part},
+        // Glyphs whose ink reaches past their advance, to the left (T) and the right (K).
+        {"Offset 4640=0x1220 Bytes 8 aTb", Repaint::Part},
+        {"Offset 4640=0x1220 Bytes 8 axb", Repaint::Part},
+        {"Offset 4640=0x1220 Bytes 8 aKb", Repaint::Part},
+        {"Offset 4640=0x1220 Bytes 8 axb", Repaint::Part},
+        {"Offset", Repaint::Part},
+        {"", Repaint::Whole}, // not drawn glyph by glyph
+        {"Offset 512=0x200 Bytes 32", Repaint::Whole},
+        {"Offset 512=0x200 Bytes 32\nOffset", Repaint::Whole},
+        {"Offset 512=0x200 Bytes 32", Repaint::Whole},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PaintLog log;
+        status->installEventFilter(&log);
+        platform->setControlText(window, 1023, c.text);
+        settle();
+        status->removeEventFilter(&log);
+        const QRect painted = log.painted[status].boundingRect();
+        switch (c.repaint) {
+        case Repaint::None:
+            EXPECT_TRUE(painted.isEmpty());
+            break;
+        case Repaint::Part:
+            EXPECT_FALSE(painted.isEmpty());
+            EXPECT_GT(painted.left(), 0) << "the unchanged start painted again";
+            break;
+        case Repaint::Whole:
+            EXPECT_EQ(painted, status->rect());
+            break;
+        }
+        const QImage now = shown();
+        status->repaint();
+        settle();
+        EXPECT_EQ(now, shown()) << "left over from the text before";
+    }
     platform->destroyWindow(window);
 }
 

@@ -253,19 +253,78 @@ std::optional<qreal> StaticControl::glyphWidth(const QString& line) const
     return g.width(line);
 }
 
-void StaticControl::paintEvent(QPaintEvent* event)
+std::optional<qreal> StaticControl::runWidth(const QString& shown) const
 {
-    const QString& shown = text();
-    const QRect room = contentsRect();
     const bool plain = isEnabled() && frameWidth() == 0 && margin() == 0 && indent() <= 0 &&
                        alignment() == (Qt::AlignLeft | Qt::AlignTop) &&
                        layoutDirection() == Qt::LeftToRight && !shown.isEmpty() &&
                        !shown.contains(QLatin1Char('\n'));
     const std::optional<qreal> width = plain ? glyphWidth(shown) : std::nullopt;
-    if (!width || *width > room.width()) {
+    if (!width || *width > contentsRect().width()) {
+        return std::nullopt;
+    }
+    return width;
+}
+
+QRect StaticControl::changedSince(const QString& before, const QFont& fontBefore) const
+{
+    const QString& now = text();
+    if (font() != fontBefore) {
+        return rect();
+    }
+    if (now == before) {
+        return {};
+    }
+    if (!runWidth(before) || !runWidth(now)) {
+        return rect();
+    }
+    // Both are drawn glyph by glyph, each glyph where the advances before it end. A glyph with
+    // the same character at the same place looks as it did, so only the glyphs from the first
+    // that differs to the last that differs or moved are drawn anew, with what their ink may
+    // reach beyond their advance.
+    const LatinGlyphs& g = glyphs();
+    // Summed from the same start as the drawn run, so that equal places are equal to the bit.
+    const auto places = [&g, start = qreal(contentsRect().left())](const QString& line) {
+        std::vector<qreal> x(static_cast<std::size_t>(line.size()) + 1, start);
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            x[static_cast<std::size_t>(k) + 1] =
+                x[static_cast<std::size_t>(k)] + g.advance(line[k]);
+        }
+        return x;
+    };
+    const std::vector<qreal> xBefore = places(before);
+    const std::vector<qreal> xNow = places(now);
+    qsizetype first = 0;
+    while (first < before.size() && first < now.size() && before[first] == now[first]) {
+        ++first;
+    }
+    qsizetype endBefore = before.size();
+    qsizetype endNow = now.size();
+    while (endBefore > first && endNow > first && before[endBefore - 1] == now[endNow - 1] &&
+           xBefore[static_cast<std::size_t>(endBefore) - 1] ==
+               xNow[static_cast<std::size_t>(endNow) - 1]) {
+        --endBefore;
+        --endNow;
+    }
+    const auto at = [](const std::vector<qreal>& x, qsizetype k) {
+        return x[static_cast<std::size_t>(k)];
+    };
+    const qreal from = std::min(at(xBefore, first), at(xNow, first)) - g.reach();
+    const qreal to = std::max(at(xBefore, endBefore), at(xNow, endNow)) + g.reach();
+    // A pixel more each side for the glyphs' placement within their pixel.
+    return QRect(QPoint(static_cast<int>(std::floor(from)) - 1, 0),
+                 QPoint(static_cast<int>(std::ceil(to)) + 1, height() - 1))
+        .intersected(rect());
+}
+
+void StaticControl::paintEvent(QPaintEvent* event)
+{
+    const QString& shown = text();
+    if (!runWidth(shown)) {
         QLabel::paintEvent(event);
         return;
     }
+    const QRect room = contentsRect();
     const LatinGlyphs& g = glyphs();
     QPainter painter(this);
     painter.setPen(QPen(palette().brush(foregroundRole()), 0));

@@ -27,6 +27,10 @@ class StaticControl : public QLabel {
     // The width of one line of the shown text as this control draws it, when it draws it glyph
     // by glyph.
     std::optional<qreal> glyphWidth(const QString& line) const;
+    // The part of the control, in its own coordinates, that may look otherwise now that its text
+    // is what it is instead of `before` in `fontBefore`: nothing when it looks the same, the whole
+    // control when the part cannot be told.
+    QRect changedSince(const QString& before, const QFont& fontBefore) const;
 
     static QString expandTabs(const QString& text);
 
@@ -40,6 +44,8 @@ class StaticControl : public QLabel {
 
   private:
     const LatinGlyphs& glyphs() const;
+    // The width of the shown text `shown` when this control draws it glyph by glyph.
+    std::optional<qreal> runWidth(const QString& shown) const;
 
     QString raw_;
     mutable std::optional<LatinGlyphs> glyphs_;

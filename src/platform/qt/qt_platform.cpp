@@ -195,10 +195,22 @@ void QtPlatform::Impl::changeControl(WindowHandle handle, QWidget* control,
     auto* bar = dynamic_cast<desktop::ScrollBarControl*>(control);
     const desktop::ScrollBarControl::Look lookBefore =
         bar != nullptr ? bar->look() : desktop::ScrollBarControl::Look{};
+    // A static's new text repaints only the glyphs that changed.
+    auto* label = dynamic_cast<desktop::StaticControl*>(control);
+    const QString textBefore = label != nullptr ? label->text() : QString();
+    const QFont fontBefore = label != nullptr ? label->font() : QFont();
     control->setAttribute(Qt::WA_UpdatesDisabled, true);
     change();
     control->setAttribute(Qt::WA_UpdatesDisabled, false);
     if (bar != nullptr && control->geometry() == before && bar->look() == lookBefore) {
+        return;
+    }
+    if (label != nullptr && control->geometry() == before) {
+        const QRect part = label->changedSince(textBefore, fontBefore);
+        if (!part.isEmpty()) {
+            window->changedControls += part.translated(before.topLeft());
+            updateClients();
+        }
         return;
     }
     window->changedControls += before;

@@ -1,6 +1,9 @@
 #include "platform/qt/static_text.h"
 
 #include <QList>
+#include <QRectF>
+
+#include <algorithm>
 
 namespace tess::platform::desktop {
 
@@ -26,6 +29,10 @@ LatinGlyphs::LatinGlyphs(const QFont& font, const QFont& deviceFont)
         }
         glyphs_[c] = glyph[0];
         advances_[c] = advance[0].x();
+        const QRectF ink = raw_.boundingRect(glyph[0]);
+        if (!ink.isEmpty()) {
+            reach_ = std::max({reach_, -ink.left(), ink.right() - advances_[c]});
+        }
     }
 }
 

@@ -28,12 +28,17 @@ class LatinGlyphs {
     // The glyphs of a drawable text, the first on `baseline` at its left.
     QGlyphRun run(const QString& text, QPointF baseline) const;
     qreal ascent() const { return ascent_; }
+    // The advance of one drawable character.
+    qreal advance(QChar c) const { return advances_[c.unicode() & 0xFF]; }
+    // How far any glyph's ink may reach beyond its own advance, to either side, in pixels.
+    qreal reach() const { return reach_; }
     const QFont& font() const { return font_; }
 
   private:
     QFont font_;
     QRawFont raw_;
     qreal ascent_ = 0;
+    qreal reach_ = 0;
     // Per Latin-1 character: its glyph (0: none) and advance.
     std::array<std::uint32_t, 256> glyphs_{};
     std::array<qreal, 256> advances_{};
