@@ -33,12 +33,19 @@ template <int Planes>
 void decodePlanar(const TileLayout& layout, const std::uint8_t* bytes, std::uint8_t* pixels,
                   std::ptrdiff_t stride)
 {
-    for (std::int32_t r = 0; r < layout.rows; ++r) {
+    // Each plane's bytes, from the tile's first row on: read once, since the stores below may
+    // write anywhere as far as the compiler knows.
+    std::array<const std::uint8_t*, Planes> planes;
+    std::array<std::ptrdiff_t, Planes> steps;
+    for (int p = 0; p < Planes; ++p) {
+        planes[p] = bytes + layout.planeBase[p];
+        steps[p] = layout.planeStride[p];
+    }
+    const std::int32_t rows = layout.rows;
+    for (std::int32_t r = 0; r < rows; ++r) {
         std::uint64_t indices = 0;
         for (int p = 0; p < Planes; ++p) {
-            indices |= tile_pixels_detail::spreadBits[bytes[layout.planeBase[p] +
-                                                            r * layout.planeStride[p]]]
-                       << p;
+            indices |= tile_pixels_detail::spreadBits[planes[p][r * steps[p]]] << p;
         }
         storeRow(indices, pixels + r * stride);
     }
