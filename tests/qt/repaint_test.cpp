@@ -257,5 +257,31 @@ TEST_F(QtTest, ANewStaticTextRepaintsTheChangedGlyphsAndShowsWhatAWholePaintWoul
     platform->destroyWindow(window);
 }
 
+// The scroll bar moved by the program shows on the window what painting it whole would.
+TEST_F(QtTest, AMovedScrollBarShowsWhatAWholePaintWould)
+{
+    Recorder recorder;
+    const WindowHandle window =
+        platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
+    platform->scrollSetRange(window, 1020, 0, 100);
+    settle();
+    QWidget* bar = platform->controlWidget(window, 1020);
+    QWidget* top = bar->window();
+    const QRect place(bar->mapTo(top, QPoint(0, 0)), bar->size());
+    const auto shown = [&] {
+        return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().copy(place);
+    };
+    for (const int position : {0, 40, 41, 100, 99, 0}) {
+        SCOPED_TRACE(position);
+        platform->scrollSetPosition(window, 1020, position, true);
+        settle();
+        const QImage now = shown();
+        bar->repaint();
+        settle();
+        EXPECT_EQ(now, shown()) << "left over from the position before";
+    }
+    platform->destroyWindow(window);
+}
+
 } // namespace
 } // namespace tess::test
