@@ -341,15 +341,57 @@ TEST(SurfacePage, ShowsAndReadsBackAsItsCellsDrawnOneByOne)
                 break;
             }
             }
-            const int x = pick(0, width - 1);
-            const int y = pick(0, height - 1);
-            ASSERT_EQ(kept.colourAt(x, y), cells.colourAt(x, y)) << "at " << x << ", " << y;
+            for (int k = 0; k < 16; ++k) {
+                const int x = pick(0, width - 1);
+                const int y = pick(0, height - 1);
+                ASSERT_EQ(kept.colourAt(x, y), cells.colourAt(x, y)) << "at " << x << ", " << y;
+            }
         }
         ASSERT_EQ(shown(kept, {0, 0, width, height}), shown(cells, {0, 0, width, height}));
         const std::vector<std::uint32_t> all(kept.pixels(), kept.pixels() + width * height);
         ASSERT_EQ(all, shown(cells, {0, 0, width, height})) << "written out";
     }
     EXPECT_GT(pagesKept, 100) << "the rounds must keep pages to test them";
+}
+
+// Fills over a kept page, each over the one before, more of them than are kept as fills, then a
+// write into a tile they cover: each pixel shows the last drawn over it.
+TEST(SurfacePage, FillsOverAKeptPageShowInTheOrderDrawn)
+{
+    constexpr int width = 64;
+    constexpr int height = 48;
+    std::mt19937 random(7);
+    Page page = randomPage(random, width, height);
+    while (!fitsOn(page, width, height) || page.tiles.size() < 4) {
+        page = randomPage(random, width, height);
+    }
+    Surface kept(width, height, blue);
+    Surface cells(width, height, blue);
+    ASSERT_TRUE(kept.drawTilePage(page.view()));
+    page.drawCellByCell(cells);
+    const auto same = [&] {
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(kept.colourAt(x, y), cells.colourAt(x, y)) << "at " << x << ", " << y;
+            }
+        }
+        ASSERT_EQ(shown(kept, {0, 0, width, height}), shown(cells, {0, 0, width, height}));
+    };
+    const int x0 = page.lefts[0];
+    const int y0 = page.tops[0];
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        const Rect rect{x0 + 2 * k, y0 + k, x0 + 2 * k + 9, y0 + k + 7};
+        const Colour colour = rgb(static_cast<std::uint8_t>(40 * k), 200, 10);
+        kept.fillRect(rect, colour);
+        cells.fillRect(rect, colour);
+        same();
+    }
+    kept.pixelsFor({x0 + 4, y0 + 4, x0 + 5, y0 + 5})[(y0 + 4) * width + x0 + 4] = 0xFF010203;
+    cells.pixels()[(y0 + 4) * width + x0 + 4] = 0xFF010203;
+    same();
+    const std::vector<std::uint32_t> all(kept.pixels(), kept.pixels() + width * height);
+    EXPECT_EQ(all, shown(cells, {0, 0, width, height})) << "written out";
 }
 
 TEST(SurfacePage, IsRefusedOnAReleasedSurfaceAndReshapedOrErasedSurfacesForgetIt)
