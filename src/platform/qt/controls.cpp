@@ -328,8 +328,11 @@ void StaticControl::paintEvent(QPaintEvent* event)
     const LatinGlyphs& g = glyphs();
     QPainter painter(this);
     painter.setPen(QPen(palette().brush(foregroundRole()), 0));
-    painter.drawGlyphRun(QPointF(0, 0),
-                         g.run(shown, QPointF(room.left(), room.top() + g.ascent())));
+    // Only the glyphs that may reach into the part repainted, a pixel more each side for their
+    // placement within their pixel.
+    const QRect part = event->rect();
+    painter.drawGlyphRun(QPointF(0, 0), g.run(shown, QPointF(room.left(), room.top() + g.ascent()),
+                                              part.left() - 1, part.right() + 2));
 }
 
 QString StaticControl::expandTabs(const QString& text)

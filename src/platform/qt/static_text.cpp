@@ -55,7 +55,7 @@ qreal LatinGlyphs::width(const QString& text) const
     return sum;
 }
 
-QGlyphRun LatinGlyphs::run(const QString& text, QPointF baseline) const
+QGlyphRun LatinGlyphs::run(const QString& text, QPointF baseline, qreal from, qreal to) const
 {
     QList<quint32> glyphs;
     QList<QPointF> positions;
@@ -64,7 +64,8 @@ QGlyphRun LatinGlyphs::run(const QString& text, QPointF baseline) const
     qreal x = baseline.x();
     for (const QChar c : text) {
         const auto code = static_cast<std::uint8_t>(c.unicode() & 0xFF);
-        if (code != ' ') { // a blank has nothing to draw
+        // A blank has nothing to draw.
+        if (code != ' ' && x + advances_[code] + reach_ >= from && x - reach_ <= to) {
             glyphs.push_back(glyphs_[code]);
             positions.push_back(QPointF(x, baseline.y()));
         }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace tess::platform::desktop {
@@ -25,8 +26,11 @@ class LatinGlyphs {
     bool drawable(const QString& text) const;
     // The width of a drawable text in pixels.
     qreal width(const QString& text) const;
-    // The glyphs of a drawable text, the first on `baseline` at its left.
-    QGlyphRun run(const QString& text, QPointF baseline) const;
+    // The glyphs of a drawable text, the first on `baseline` at its left; of them only those whose
+    // ink may reach between x = `from` and x = `to`, when given.
+    QGlyphRun run(const QString& text, QPointF baseline,
+                  qreal from = -std::numeric_limits<qreal>::infinity(),
+                  qreal to = std::numeric_limits<qreal>::infinity()) const;
     qreal ascent() const { return ascent_; }
     // The advance of one drawable character.
     qreal advance(QChar c) const { return advances_[c.unicode() & 0xFF]; }
