@@ -192,6 +192,15 @@ TEST_F(QtTest, AMessageShowsWhatItDrewAndTheControlsItChangedAtOnce)
     platform->destroyWindow(window);
 }
 
+// What the window shows of `widget`, from its backing store: a fresh paint of the widget, as a
+// grab of it makes, would not tell what was left from before.
+QImage shownOnWindow(QWidget* widget)
+{
+    QWidget* top = widget->window();
+    const QRect place(widget->mapTo(top, QPoint(0, 0)), widget->size());
+    return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().copy(place);
+}
+
 // A static's new text repaints the glyphs that changed, and the window then shows what painting
 // the whole static would.
 TEST_F(QtTest, ANewStaticTextRepaintsTheChangedGlyphsAndShowsWhatAWholePaintWould)
@@ -201,12 +210,7 @@ TEST_F(QtTest, ANewStaticTextRepaintsTheChangedGlyphsAndShowsWhatAWholePaintWoul
         platform->createDialog(sampleDialog(), platform::noWindow, recorder.procedure(), 0);
     settle();
     QWidget* status = platform->controlWidget(window, 1023);
-    QWidget* top = status->window();
-    const QRect place(status->mapTo(top, QPoint(0, 0)), status->size());
-    // What the window shows, from its backing store: a fresh paint of the widget would not tell.
-    const auto shown = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().copy(place);
-    };
+    const auto shown = [status] { return shownOnWindow(status); };
     enum class Repaint { None, Part, Whole };
     struct Case {
         const char* text;
@@ -266,11 +270,7 @@ TEST_F(QtTest, AMovedScrollBarShowsWhatAWholePaintWould)
     platform->scrollSetRange(window, 1020, 0, 100);
     settle();
     QWidget* bar = platform->controlWidget(window, 1020);
-    QWidget* top = bar->window();
-    const QRect place(bar->mapTo(top, QPoint(0, 0)), bar->size());
-    const auto shown = [&] {
-        return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().copy(place);
-    };
+    const auto shown = [bar] { return shownOnWindow(bar); };
     for (const int position : {0, 40, 41, 100, 99, 0}) {
         SCOPED_TRACE(position);
         platform->scrollSetPosition(window, 1020, position, true);
