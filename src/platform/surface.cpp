@@ -370,26 +370,30 @@ void Surface::copyOut(const Rect& rect, std::uint32_t* target, std::ptrdiff_t ta
                  ++y, target += targetStride) {
                 const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(y) * width_;
                 copyPixels(target, in + rect.left, pageLeft - rect.left);
-                for (int c = columnFirst; c <= columnLast && !(wholeLine && allKept); ++c) {
-                    const int from = std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
-                    const int to = std::min(kept.columnEnd(c), pageRight);
-                    if (wholeLine) {
+                if (wholeLine) {
+                    for (int c = columnFirst; c <= columnLast && !allKept; ++c) {
                         if (keptTiles[c] == 0) {
+                            const int from =
+                                std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
+                            const int to = std::min(kept.columnEnd(c), pageRight);
                             copyPixels(line.data() + (from - b.left), in + from, to - from);
                         }
-                        continue;
                     }
-                    copyPixels(target + (from - rect.left),
-                               keptTiles[c] != 0 ? line.data() + (from - b.left) : in + from,
-                               to - from);
-                    // The gap before the next tile.
-                    const int gapFrom = std::max(kept.columnEnd(c), pageLeft);
-                    const int gapTo = std::min(kept.nextLeft(c), pageRight);
-                    copyPixels(target + (gapFrom - rect.left), in + gapFrom, gapTo - gapFrom);
-                }
-                if (wholeLine) {
                     copyPixels(target + (pageLeft - rect.left), line.data() + (pageLeft - b.left),
                                pageRight - pageLeft);
+                } else {
+                    for (int c = columnFirst; c <= columnLast; ++c) {
+                        const int from =
+                            std::max(kept.lefts[static_cast<std::size_t>(c)], pageLeft);
+                        const int to = std::min(kept.columnEnd(c), pageRight);
+                        copyPixels(target + (from - rect.left),
+                                   keptTiles[c] != 0 ? line.data() + (from - b.left) : in + from,
+                                   to - from);
+                        // The gap before the next tile.
+                        const int gapFrom = std::max(kept.columnEnd(c), pageLeft);
+                        const int gapTo = std::min(kept.nextLeft(c), pageRight);
+                        copyPixels(target + (gapFrom - rect.left), in + gapFrom, gapTo - gapFrom);
+                    }
                 }
                 copyPixels(target + (pageRight - rect.left), in + pageRight,
                            rect.right - pageRight);

@@ -354,44 +354,58 @@ TEST(SurfacePage, ShowsAndReadsBackAsItsCellsDrawnOneByOne)
     EXPECT_GT(pagesKept, 100) << "the rounds must keep pages to test them";
 }
 
-// Fills over a kept page, each over the one before, more of them than are kept as fills, then a
-// write into a tile they cover: each pixel shows the last drawn over it.
+// Overlapping fills of different colours over a kept page of view-shaped tiles, each over the one
+// before, then a write into a tile they cover: each pixel shows the last drawn over it. The
+// columns of tiles touch (overlapping by a pixel, as the view's do) or leave gaps; rows of tiles
+// with some written out and some kept are shown by either way.
 TEST(SurfacePage, FillsOverAKeptPageShowInTheOrderDrawn)
 {
-    constexpr int width = 64;
-    constexpr int height = 48;
-    std::mt19937 random(7);
-    Page page = randomPage(random, width, height);
-    while (!fitsOn(page, width, height) || page.tiles.size() < 4) {
-        page = randomPage(random, width, height);
-    }
-    Surface kept(width, height, blue);
-    Surface cells(width, height, blue);
-    ASSERT_TRUE(kept.drawTilePage(page.view()));
-    page.drawCellByCell(cells);
-    const auto same = [&] {
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                ASSERT_EQ(kept.colourAt(x, y), cells.colourAt(x, y)) << "at " << x << ", " << y;
+    constexpr int width = 96;
+    constexpr int height = 64;
+    for (const std::vector<int>& lefts :
+         {std::vector<int>{2, 25, 49, 72}, std::vector<int>{2, 28, 54, 70}}) {
+        SCOPED_TRACE(lefts[1] - lefts[0]);
+        std::mt19937 random(7);
+        Page page = randomPage(random, width, height);
+        page.lefts = lefts;
+        page.tops = {3, 26};
+        page.cellColumns = 8;
+        page.cellWidth = 3;
+        page.rowEnds = {3, 6, 9, 12, 15, 18, 21, 24};
+        page.tiles.assign(page.lefts.size() * page.tops.size(), std::vector<std::uint8_t>(64));
+        for (auto& tile : page.tiles) {
+            for (auto& index : tile) {
+                index = static_cast<std::uint8_t>(random() % 16);
             }
         }
-        ASSERT_EQ(shown(kept, {0, 0, width, height}), shown(cells, {0, 0, width, height}));
-    };
-    const int x0 = page.lefts[0];
-    const int y0 = page.tops[0];
-    for (int k = 0; k < 6; ++k) {
-        SCOPED_TRACE(k);
-        const Rect rect{x0 + 2 * k, y0 + k, x0 + 2 * k + 9, y0 + k + 7};
-        const Colour colour = rgb(static_cast<std::uint8_t>(40 * k), 200, 10);
-        kept.fillRect(rect, colour);
-        cells.fillRect(rect, colour);
+        Surface kept(width, height, blue);
+        Surface cells(width, height, blue);
+        ASSERT_TRUE(kept.drawTilePage(page.view()));
+        page.drawCellByCell(cells);
+        const auto same = [&] {
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    ASSERT_EQ(kept.colourAt(x, y), cells.colourAt(x, y)) << "at " << x << ", " << y;
+                }
+            }
+            ASSERT_EQ(shown(kept, {0, 0, width, height}), shown(cells, {0, 0, width, height}));
+        };
+        const int x0 = page.lefts[0];
+        const int y0 = page.tops[0];
+        for (int k = 0; k < 6; ++k) {
+            SCOPED_TRACE(k);
+            const Rect rect{x0 + 2 * k, y0 + k, x0 + 2 * k + 9, y0 + k + 7};
+            const Colour colour = rgb(static_cast<std::uint8_t>(40 * k), 200, 10);
+            kept.fillRect(rect, colour);
+            cells.fillRect(rect, colour);
+            same();
+        }
+        kept.pixelsFor({x0 + 4, y0 + 4, x0 + 5, y0 + 5})[(y0 + 4) * width + x0 + 4] = 0xFF010203;
+        cells.pixels()[(y0 + 4) * width + x0 + 4] = 0xFF010203;
         same();
+        const std::vector<std::uint32_t> all(kept.pixels(), kept.pixels() + width * height);
+        EXPECT_EQ(all, shown(cells, {0, 0, width, height})) << "written out";
     }
-    kept.pixelsFor({x0 + 4, y0 + 4, x0 + 5, y0 + 5})[(y0 + 4) * width + x0 + 4] = 0xFF010203;
-    cells.pixels()[(y0 + 4) * width + x0 + 4] = 0xFF010203;
-    same();
-    const std::vector<std::uint32_t> all(kept.pixels(), kept.pixels() + width * height);
-    EXPECT_EQ(all, shown(cells, {0, 0, width, height})) << "written out";
 }
 
 TEST(SurfacePage, IsRefusedOnAReleasedSurfaceAndReshapedOrErasedSurfacesForgetIt)

@@ -283,17 +283,9 @@ QRect StaticControl::changedSince(const QString& before, const QFont& fontBefore
     // that differs to the last that differs or moved are drawn anew, with what their ink may
     // reach beyond their advance.
     const LatinGlyphs& g = glyphs();
-    // Summed from the same start as the drawn run, so that equal places are equal to the bit.
-    const auto places = [&g, start = qreal(contentsRect().left())](const QString& line) {
-        std::vector<qreal> x(static_cast<std::size_t>(line.size()) + 1, start);
-        for (qsizetype k = 0; k < line.size(); ++k) {
-            x[static_cast<std::size_t>(k) + 1] =
-                x[static_cast<std::size_t>(k)] + g.advance(line[k]);
-        }
-        return x;
-    };
-    const std::vector<qreal> xBefore = places(before);
-    const std::vector<qreal> xNow = places(now);
+    const qreal start = contentsRect().left();
+    const std::vector<qreal> xBefore = g.places(before, start);
+    const std::vector<qreal> xNow = g.places(now, start);
     qsizetype first = 0;
     while (first < before.size() && first < now.size() && before[first] == now[first]) {
         ++first;

@@ -55,21 +55,32 @@ qreal LatinGlyphs::width(const QString& text) const
     return sum;
 }
 
+std::vector<qreal> LatinGlyphs::places(const QString& text, qreal start) const
+{
+    std::vector<qreal> x(static_cast<std::size_t>(text.size()) + 1, start);
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        x[static_cast<std::size_t>(k) + 1] =
+            x[static_cast<std::size_t>(k)] + advances_[text[k].unicode() & 0xFF];
+    }
+    return x;
+}
+
 QGlyphRun LatinGlyphs::run(const QString& text, QPointF baseline, qreal from, qreal to) const
 {
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(text.size());
     positions.reserve(text.size());
-    qreal x = baseline.x();
-    for (const QChar c : text) {
-        const auto code = static_cast<std::uint8_t>(c.unicode() & 0xFF);
+    const std::vector<qreal> x = places(text, baseline.x());
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const auto code = static_cast<std::uint8_t>(text[k].unicode() & 0xFF);
+        const qreal left = x[static_cast<std::size_t>(k)];
         // A blank has nothing to draw.
-        if (code != ' ' && x + advances_[code] + reach_ >= from && x - reach_ <= to) {
+        if (code != ' ' && x[static_cast<std::size_t>(k) + 1] + reach_ >= from &&
+            left - reach_ <= to) {
             glyphs.push_back(glyphs_[code]);
-            positions.push_back(QPointF(x, baseline.y()));
+            positions.push_back(QPointF(left, baseline.y()));
         }
-        x += advances_[code];
     }
     QGlyphRun run;
     run.setRawFont(raw_);

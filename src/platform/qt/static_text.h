@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace tess::platform::desktop {
 
@@ -32,8 +33,9 @@ class LatinGlyphs {
                   qreal from = -std::numeric_limits<qreal>::infinity(),
                   qreal to = std::numeric_limits<qreal>::infinity()) const;
     qreal ascent() const { return ascent_; }
-    // The advance of one drawable character.
-    qreal advance(QChar c) const { return advances_[c.unicode() & 0xFF]; }
+    // Where each glyph of a drawable text starts, the first at `start`, and where the last ends:
+    // the places run() draws them at, to the bit.
+    std::vector<qreal> places(const QString& text, qreal start) const;
     // How far any glyph's ink may reach beyond its own advance, to either side, in pixels.
     qreal reach() const { return reach_; }
     const QFont& font() const { return font_; }
