@@ -1,11 +1,11 @@
-// The tile model's hot paths: one page step of the tile view (build, decode and draw 150 tiles),
-// decoding and encoding alone. Figures and ratios only, never pass or fail.
+// The tile model's hot paths: one page step of the tile view (decode 150 tiles, hand the page to
+// the surface, paint it into a backing store), decoding and encoding alone. Figures and ratios
+// only, never pass or fail.
 //
-// The page step is timed against its floor, a plain memset of the same 150 tiles' pixels, in
+// The page step is timed against its floor, a plain memset of the pixels it paints, in
 // alternation inside one loop, so that both halves of the ratio see the same machine: other
 // programs share it and move either figure alone by a third or more.
 
-#include "core/grid.h"
 #include "document/document.h"
 #include "platform/scripted/scripted_platform.h"
 #include "platform/surface.h"
@@ -17,9 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -31,12 +29,7 @@
 namespace tess {
 namespace {
 
-constexpr int viewRows = 15;
-constexpr int viewColumns = 10;
-constexpr int viewSlots = viewRows * viewColumns;
-constexpr int viewLeft = 7;
-constexpr int viewTop = 7;
-constexpr double viewSpacing = 1.04;
+constexpr int viewSlots = 15 * 10;
 constexpr int surfaceWidth = 567;
 constexpr int surfaceHeight = 405;
 constexpr std::int32_t fileBytes = 1 << 20;
@@ -61,121 +54,46 @@ Document randomDocument(std::int32_t size)
     return document;
 }
 
-struct SlotOrigin {
-    int x;
-    int y;
-};
-
-// The view's slot origins for 8x8 tiles: x = trunc(W * column * 1.04 + 7), W = 23, and likewise
-// down.
-std::vector<SlotOrigin> viewOrigins()
-{
-    Tile measure;
-    measure.build(8, 8, 0, 0, viewSpacing, 3);
-    const int w = measure.width();
-    const int h = measure.height();
-    std::vector<SlotOrigin> origins;
-    for (int r = 0; r < viewRows; ++r) {
-        for (int c = 0; c < viewColumns; ++c) {
-            origins.push_back({static_cast<int>(std::trunc(w * c * 1.04 + viewLeft)),
-                               static_cast<int>(std::trunc(h * r * 1.04 + viewTop))});
-        }
-    }
-    return origins;
-}
-
-// What one move of the view does to its tiles, with 16-colour 8x8 tiles.
+// What one page step of the view does, as the program does it: the kept tiles decode the next
+// page, the view hands the page to the surface (as cells' indices), and the window's paint writes
+// the parts the step marked drawn into its backing store, here a buffer the size of the client
+// area. 16-colour 8x8 tiles.
 class PageStepper {
   public:
     PageStepper()
         : palette_(defaultPalette()), document_(randomDocument(fileBytes)),
-          surface_(surfaceWidth, surfaceHeight, platform::dialogBackground), origins_(viewOrigins())
+          surface_(surfaceWidth, surfaceHeight, platform::dialogBackground),
+          backing_(static_cast<std::size_t>(surfaceWidth) * surfaceHeight)
     {
-    }
-    PageStepper(const PageStepper&) = delete;
-    PageStepper& operator=(const PageStepper&) = delete;
-    ~PageStepper()
-    {
-        for (Tile* tile : viewGrid_.cells()) {
-            delete tile;
-        }
+        // The first page sets the kept page's shape and paints the whole client area; from the
+        // second on, each step is one of a user's.
+        step();
+        step();
     }
 
-    // As the view fills and then draws: every tile deleted, then built and decoded slot by
-    // slot, then all drawn.
-    void fillThenDraw()
-    {
-        for (auto& slot : slots_) {
-            slot.reset();
-        }
-        std::int32_t offset = start_;
-        for (std::size_t k = 0; k < slots_.size(); ++k, offset += 32) {
-            slots_[k] = buildAndDecode(k, offset);
-        }
-        for (const auto& slot : slots_) {
-            slot->draw(target());
-        }
-        nextPage();
-    }
-
-    // Each tile drawn right after it is decoded, while its cells are still in the cache.
-    void drawAsBuilt()
-    {
-        std::int32_t offset = start_;
-        for (std::size_t k = 0; k < slots_.size(); ++k, offset += 32) {
-            slots_[k] = buildAndDecode(k, offset);
-            slots_[k]->draw(target());
-        }
-        nextPage();
-    }
-
-    // As the view itself does it: the tiles are owned through a Grid<Tile*>, deleted with
-    // delete, made with new, and drawn with drawTileGrid.
-    void fillThenDrawViewGrid()
-    {
-        for (Tile*& tile : viewGrid_.cells()) {
-            delete tile;
-            tile = nullptr;
-        }
-        std::int32_t offset = start_;
-        std::size_t k = 0;
-        for (Tile*& tile : viewGrid_.cells()) {
-            tile = new Tile;
-            tile->build(8, 8, origins_[k].x, origins_[k].y, viewSpacing, 3);
-            decodeTile(*tile, offset, *formatFor(16), document_);
-            ++k;
-            offset += 32;
-        }
-        drawTileGrid(viewGrid_, target());
-        nextPage();
-    }
-
-    // As the tile view does it now: its tiles are kept between moves and only decoded again.
-    void keptTilesFillThenDraw()
+    void step()
     {
         view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
         view_.draw(target());
+        paint();
         nextPage();
     }
 
-    // Its two halves apart, to show where a step's time goes: decoding the next page into the
-    // kept tiles, and drawing the tiles as they are.
-    void keptTilesFillOnly()
+    // Its halves apart, to show where a step's time goes.
+    void decodeOnly()
     {
         view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
         nextPage();
     }
-    void keptTilesDrawOnly()
+    void drawAndPaintOnly()
     {
-        if (!viewFilled_) {
-            view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
-            viewFilled_ = true;
-        }
         view_.draw(target());
+        paint();
     }
 
-    // The same, drawing every cell with its own fill instead of the row drawing.
-    void keptTilesCellByCell()
+    // The way the view drew before it kept pages: a fill of every cell into the surface, then
+    // the same paint.
+    void cellByCell()
     {
         view_.fill(start_, ViewSource{document_, *formatFor(16), 0, TileDimensions{8, 8}});
         for (const Tile* tile : view_.grid().cells()) {
@@ -188,41 +106,58 @@ class PageStepper {
                 }
             }
         }
+        paint();
         nextPage();
     }
 
-    // The floor: the same 150 tiles' pixels (24 x 24 each) filled row by row with memset.
-    void memsetArea()
+    // The floor: the pixels the last paint wrote, filled row by row with memset in the same
+    // backing store.
+    void memsetPainted()
     {
-        std::uint32_t* pixels = surface_.pixels();
-        for (const SlotOrigin& o : origins_) {
-            for (int y = o.y; y < o.y + 24; ++y) {
-                std::memset(pixels + y * surface_.stride() + o.x, fillByte_,
-                            24 * sizeof(std::uint32_t));
+        for (const Rect& part : painted_) {
+            for (int y = part.top; y < part.bottom; ++y) {
+                std::memset(
+                    backing_.data() + static_cast<std::ptrdiff_t>(y) * surfaceWidth + part.left,
+                    fillByte_, static_cast<std::size_t>(part.width()) * sizeof(std::uint32_t));
             }
         }
-        benchmark::DoNotOptimize(pixels);
+        benchmark::DoNotOptimize(backing_.data());
         benchmark::ClobberMemory();
         fillByte_ = (fillByte_ + 1) & 0xFF;
     }
 
-    bool drawingFailed() const { return !platform_.messageBoxes.empty(); }
+    std::int64_t paintedPixels() const
+    {
+        std::int64_t pixels = 0;
+        for (const Rect& part : painted_) {
+            pixels += std::int64_t{part.width()} * part.height();
+        }
+        return pixels;
+    }
+    bool drawingFailed() const { return !platform_.messageBoxes.empty() || painted_.empty(); }
 
   private:
     DrawTarget target() { return DrawTarget{platform_, surface_, palette_}; }
 
-    std::unique_ptr<Tile> buildAndDecode(std::size_t slot, std::int32_t offset)
+    // What the window's paint does with the parts a step drew.
+    void paint()
     {
-        auto tile = std::make_unique<Tile>();
-        tile->build(8, 8, origins_[slot].x, origins_[slot].y, viewSpacing, 3);
-        decodeTile(*tile, offset, *formatFor(16), document_);
-        return tile;
+        std::vector<Rect> drawn = surface_.takeDrawn();
+        if (!drawn.empty()) {
+            painted_ = std::move(drawn);
+        }
+        for (const Rect& part : painted_) {
+            surface_.copyOut(part,
+                             backing_.data() +
+                                 static_cast<std::ptrdiff_t>(part.top) * surfaceWidth + part.left,
+                             surfaceWidth);
+        }
+        benchmark::DoNotOptimize(backing_.data());
+        benchmark::ClobberMemory();
     }
 
     void nextPage()
     {
-        benchmark::DoNotOptimize(surface_.pixels());
-        benchmark::ClobberMemory();
         start_ += viewSlots * 32;
         if (start_ + viewSlots * 32 > fileBytes) {
             start_ = baseOffset;
@@ -233,17 +168,16 @@ class PageStepper {
     Document document_;
     platform::ScriptedPlatform platform_;
     platform::Surface surface_;
-    std::vector<SlotOrigin> origins_;
-    std::array<std::unique_ptr<Tile>, viewSlots> slots_;
-    Grid<Tile*> viewGrid_{viewRows, viewColumns};
-    bool viewFilled_ = false;
+    std::vector<std::uint32_t> backing_;
+    std::vector<Rect> painted_;
     TileView view_;
     std::int32_t start_ = baseOffset;
     int fillByte_ = 0;
 };
 
-// Times `step` and the memset floor in alternation; reports the step's time per iteration and
-// the ratios of the totals and of the best single runs.
+// Times `step` and the memset floor in alternation inside one loop, so that both halves of the
+// ratio see the same machine; reports the step's time per iteration and the ratios of the totals
+// and of the best single runs.
 template <void (PageStepper::*Step)()> void pageStepAgainstMemset(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
@@ -256,23 +190,21 @@ template <void (PageStepper::*Step)()> void pageStepAgainstMemset(benchmark::Sta
         const auto t0 = Clock::now();
         (stepper.*Step)();
         const auto t1 = Clock::now();
-        state.PauseTiming();
+        stepper.memsetPainted();
         const auto t2 = Clock::now();
-        stepper.memsetArea();
-        const auto t3 = Clock::now();
-        state.ResumeTiming();
         const double step = std::chrono::duration<double, std::micro>(t1 - t0).count();
-        const double floor = std::chrono::duration<double, std::micro>(t3 - t2).count();
+        const double floor = std::chrono::duration<double, std::micro>(t2 - t1).count();
         stepTotal += step;
         memsetTotal += floor;
         stepBest = std::min(stepBest, step);
         memsetBest = std::min(memsetBest, floor);
     }
     if (stepper.drawingFailed()) {
-        state.SkipWithError("a fill failed");
+        state.SkipWithError("the step drew nothing or a fill failed");
         return;
     }
     const auto n = static_cast<double>(state.iterations());
+    state.counters["pixels"] = static_cast<double>(stepper.paintedPixels());
     state.counters["step_us"] = stepTotal / n;
     state.counters["memset_us"] = memsetTotal / n;
     state.counters["ratio"] = stepTotal / memsetTotal;
@@ -281,47 +213,30 @@ template <void (PageStepper::*Step)()> void pageStepAgainstMemset(benchmark::Sta
     state.counters["best_ratio"] = stepBest / memsetBest;
 }
 
-void BM_PageStep_FillThenDraw(benchmark::State& state)
+// The headline: a user's page step against a memset of the pixels it paints.
+void BM_PageStep(benchmark::State& state)
 {
-    pageStepAgainstMemset<&PageStepper::fillThenDraw>(state);
+    pageStepAgainstMemset<&PageStepper::step>(state);
 }
-BENCHMARK(BM_PageStep_FillThenDraw)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PageStep)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-void BM_PageStep_ViewGrid(benchmark::State& state)
+void BM_PageStep_DecodeOnly(benchmark::State& state)
 {
-    pageStepAgainstMemset<&PageStepper::fillThenDrawViewGrid>(state);
+    pageStepAgainstMemset<&PageStepper::decodeOnly>(state);
 }
-BENCHMARK(BM_PageStep_ViewGrid)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PageStep_DecodeOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-void BM_PageStep_KeptTiles(benchmark::State& state)
+void BM_PageStep_DrawAndPaintOnly(benchmark::State& state)
 {
-    pageStepAgainstMemset<&PageStepper::keptTilesFillThenDraw>(state);
+    pageStepAgainstMemset<&PageStepper::drawAndPaintOnly>(state);
 }
-BENCHMARK(BM_PageStep_KeptTiles)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PageStep_DrawAndPaintOnly)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
-void BM_PageStep_KeptTilesFillOnly(benchmark::State& state)
+void BM_PageStep_CellByCell(benchmark::State& state)
 {
-    pageStepAgainstMemset<&PageStepper::keptTilesFillOnly>(state);
+    pageStepAgainstMemset<&PageStepper::cellByCell>(state);
 }
-BENCHMARK(BM_PageStep_KeptTilesFillOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_PageStep_KeptTilesDrawOnly(benchmark::State& state)
-{
-    pageStepAgainstMemset<&PageStepper::keptTilesDrawOnly>(state);
-}
-BENCHMARK(BM_PageStep_KeptTilesDrawOnly)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_PageStep_KeptTilesCellByCell(benchmark::State& state)
-{
-    pageStepAgainstMemset<&PageStepper::keptTilesCellByCell>(state);
-}
-BENCHMARK(BM_PageStep_KeptTilesCellByCell)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
-
-void BM_PageStep_DrawAsBuilt(benchmark::State& state)
-{
-    pageStepAgainstMemset<&PageStepper::drawAsBuilt>(state);
-}
-BENCHMARK(BM_PageStep_DrawAsBuilt)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_PageStep_CellByCell)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 
 // Decoding alone, every format and tile size: args are the row of the format table and the
 // tile-size index.

@@ -5,5 +5,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTESSARINE_TESTS=OFF \
       -DTESSARINE_BENCH=OFF >/dev/null
-cmake --build build/release -j2 --target tessarine
+cmake --build build/release -j2 --target tessarine tessarine-sheet
 exec build/release/tessarine "$@"
