@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/canvas_commands.h"
 #include "app/current_format.h"
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "tiles/codec.h"
 
@@ -13,9 +14,20 @@ namespace tess {
 
 namespace {
 
+// The title carries a "*" before it while the buffer differs from the file on disk, as Windows
+// programs show unsaved work; it is written again only when that changes.
 void syncModified(Application& app)
 {
-    app.document.fileModified = app.fileVersions.current != app.fileVersions.saved;
+    Document& d = app.document;
+    const bool modified = app.fileVersions.current != app.fileVersions.saved;
+    if (modified == d.fileModified) {
+        return;
+    }
+    d.fileModified = modified;
+    if (d.fileLoaded && app.main.window != platform::noWindow) {
+        const BString title = windowTitleFor(d.currentFileName);
+        app.platform.setWindowText(app.main.window, modified ? "*" + title : title);
+    }
 }
 
 // The view's tiles over bytes [offset, offset + length) are decoded again and drawn.
