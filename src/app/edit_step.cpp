@@ -38,11 +38,18 @@ void redrawViewBytes(Application& app, std::int32_t offset, std::int32_t length)
     }
     const std::int64_t end = std::int64_t{offset} + length;
     const PixelFormat& format = currentFormat(app);
-    for (Tile* tile : app.main.view.grid().cells()) {
+    const TileView& view = app.main.view;
+    bool frameCovered = false;
+    for (Tile* tile : view.grid().cells()) {
         if (tile != nullptr && tile->startOffset < end && offset < tile->endOffset) {
             decodeTile(*tile, tile->startOffset, format, app.document);
             tile->draw(app.mainTarget());
+            frameCovered = frameCovered || view.coversFrame(*tile);
         }
+    }
+    // A neighbour of the selected tile drawn alone paints over the frame's strip on its side.
+    if (frameCovered) {
+        view.redrawFrame(app.mainTarget());
     }
 }
 
