@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/canvas_commands.h"
 #include "app/current_format.h"
+#include "app/file_commands.h"
 #include "app/main_window.h"
 #include "tiles/codec.h"
 
@@ -13,9 +14,20 @@ namespace tess {
 
 namespace {
 
+// The title carries a "*" before it while the buffer differs from the file on disk, as Windows
+// programs show unsaved work; it is written again only when that changes.
 void syncModified(Application& app)
 {
-    app.document.fileModified = app.fileVersions.current != app.fileVersions.saved;
+    Document& d = app.document;
+    const bool modified = app.fileVersions.current != app.fileVersions.saved;
+    if (modified == d.fileModified) {
+        return;
+    }
+    d.fileModified = modified;
+    if (d.fileLoaded && app.main.window != platform::noWindow) {
+        const BString title = windowTitleFor(d.currentFileName);
+        app.platform.setWindowText(app.main.window, modified ? "*" + title : title);
+    }
 }
 
 // The view's tiles over bytes [offset, offset + length) are decoded again and drawn.
@@ -26,11 +38,18 @@ void redrawViewBytes(Application& app, std::int32_t offset, std::int32_t length)
     }
     const std::int64_t end = std::int64_t{offset} + length;
     const PixelFormat& format = currentFormat(app);
-    for (Tile* tile : app.main.view.grid().cells()) {
+    const TileView& view = app.main.view;
+    bool frameCovered = false;
+    for (Tile* tile : view.grid().cells()) {
         if (tile != nullptr && tile->startOffset < end && offset < tile->endOffset) {
             decodeTile(*tile, tile->startOffset, format, app.document);
             tile->draw(app.mainTarget());
+            frameCovered = frameCovered || view.coversFrame(*tile);
         }
+    }
+    // A neighbour of the selected tile drawn alone paints over the frame's strip on its side.
+    if (frameCovered) {
+        view.redrawFrame(app.mainTarget());
     }
 }
 

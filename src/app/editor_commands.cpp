@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "exchange/bmp_commands.h"
 #include "exchange/clipboard.h"
+#include "resources/resource_ids.h"
 
 namespace tess {
 
@@ -80,9 +81,15 @@ void pasteCommand(Application& app)
     }
     ExchangeContext context = exchangeContext(app);
     const Tile& editor = *app.main.editor;
-    if (std::optional<Picture> picture = pasteFromClipboard(
-            context, editor.rows(), editor.columns(), currentFormat(app).colourCount)) {
-        EditStep(app).setEditorPicture(*picture);
+    const Pasted pasted = pasteFromClipboard(context, editor.rows(), editor.columns(),
+                                             currentFormat(app).colourCount);
+    if (!pasted.picture) {
+        return;
+    }
+    EditStep(app).setEditorPicture(*pasted.picture);
+    // Colours outside the palette are not refused; the status line says how much changed.
+    if (const std::string note = mappedPixelsNote(pasted.mappedPixels); !note.empty()) {
+        app.platform.setControlText(app.main.window, resources::MainControl::status, note);
     }
 }
 

@@ -7,10 +7,11 @@ namespace tess {
 bool confirmExit(Application& app, platform::WindowHandle window)
 {
     platform::Platform& p = app.platform;
+    // Enter answers No: a key pressed out of habit keeps the work.
     if (app.document.fileModified &&
         p.messageBox(window, "You have not saved your changes! Discard them and exit anyway?",
-                     "Notice:", platform::MessageButtons::YesNo,
-                     platform::MessageIcon::Question) != platform::DialogResult::Yes) {
+                     "Notice:", platform::MessageButtons::YesNo, platform::MessageIcon::Question,
+                     platform::MessageDefault::Second) != platform::DialogResult::Yes) {
         return false;
     }
     MainWindowState& m = app.main;

@@ -129,6 +129,20 @@ std::optional<std::int64_t> typedOffsetTarget(Application& app, std::string_view
     if (relative) {
         text.remove_prefix(1);
     }
+    // In the modes that have banks, bank and address apart as a debugger prints them; any other
+    // text is read as before.
+    const bool banked = d.offsetMode == OffsetMode::LoRom || d.offsetMode == OffsetMode::HiRom;
+    const std::optional<BankAddress> where =
+        banked && !relative ? parseBankAddress(text) : std::nullopt;
+    if (where) {
+        const std::optional<std::int64_t> target =
+            bankAddressToOffset(d.offsetMode, d.snesHeaderSize, *where);
+        if (!target || *target < 0 || *target > fileSize(d)) {
+            error = "Invalid offset.";
+            return std::nullopt;
+        }
+        return target;
+    }
     const ParsedOffset parsed = parseOffsetText(text);
     // A sign alone (or nothing but blanks) names no number.
     if (parsed.reading != OffsetReading::Number) {

@@ -35,8 +35,9 @@ void pageUpCommand(Application& app);
 void pageDownCommand(Application& app);
 void jumpCommand(Application& app);
 // The file offset a text typed as in the "Jump to" dialog names: plain or a SNES address as the
-// offset mode reads it, or with "+" or "-" counted from the selected tile; at most the file's
-// size. Nothing, with `error` set to the box's text, when it names none.
+// offset mode reads it (in LoROM and HiROM also "$BB:AAAA"), or with "+" or "-" counted from the
+// selected tile; at most the file's size. Nothing, with `error` set to the box's text, when it
+// names none.
 std::optional<std::int64_t> typedOffsetTarget(Application& app, std::string_view text,
                                               const char*& error);
 void offsetModeCommand(Application& app);

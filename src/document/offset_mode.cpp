@@ -64,6 +64,33 @@ std::int32_t offsetToAddress(OffsetMode mode, std::int32_t snesHeaderSize, std::
     return wrappingAdd(offset, negatedHeader, modeBase(mode));
 }
 
+std::optional<std::int64_t> bankAddressToOffset(OffsetMode mode, std::int32_t snesHeaderSize,
+                                                BankAddress where)
+{
+    const std::int64_t bank = where.bank;
+    const std::int64_t address = where.address;
+    const bool upperHalf = address >= 0x8000;
+    const bool workRam = bank == 0x7E || bank == 0x7F;
+    std::int64_t romOffset = 0;
+    switch (mode) {
+    case OffsetMode::LoRom:
+        if (!upperHalf || workRam) {
+            return std::nullopt;
+        }
+        romOffset = (bank & 0x7F) * 0x8000 + (address - 0x8000);
+        break;
+    case OffsetMode::HiRom:
+        if (workRam || (!upperHalf && (bank & 0x40) == 0)) {
+            return std::nullopt;
+        }
+        romOffset = (bank & 0x3F) * 0x10000 + address;
+        break;
+    case OffsetMode::StandardHex:
+        return std::nullopt;
+    }
+    return romOffset + snesHeaderSize;
+}
+
 std::int32_t addressToOffset(const Document& document, std::int32_t number)
 {
     return addressToOffset(document.offsetMode, document.snesHeaderSize, number);

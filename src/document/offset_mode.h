@@ -1,8 +1,10 @@
 #pragma once
 
 #include "document/document.h"
+#include "document/offset_text.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace tess {
 
@@ -21,6 +23,14 @@ std::int32_t offsetToAddress(OffsetMode mode, std::int32_t snesHeaderSize, std::
 // into the file, so the caller's check against 0 .. file size is always right.
 std::int64_t addressToOffsetWide(OffsetMode mode, std::int32_t snesHeaderSize, std::int64_t number);
 std::int64_t addressToOffsetWide(const Document& document, std::int64_t number);
+
+// The file offset of the ROM byte the cartridge shows at bank:address, as the console maps it
+// (unlike the plain numbers above, banks fold): LoROM puts 32 KiB of ROM at $8000-$FFFF of banks
+// $00-$7D and their mirrors $80-$FF; HiROM puts 64 KiB in each of banks $C0-$FF and their mirrors
+// $40-$7D, and the upper halves of those again at $8000-$FFFF of banks $00-$3F and $80-$BF.
+// Nothing for an address where the mode has no ROM (work RAM, I/O), or outside LoROM and HiROM.
+std::optional<std::int64_t> bankAddressToOffset(OffsetMode mode, std::int32_t snesHeaderSize,
+                                                BankAddress where);
 
 // The same, with the document's current mode and header size.
 std::int32_t addressToOffset(const Document& document, std::int32_t number);

@@ -101,6 +101,45 @@ ParsedOffset parseOffsetText(std::string_view text)
     return convert(text, 0, false);
 }
 
+std::optional<BankAddress> parseBankAddress(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    if (!text.empty() && text.front() == '$') {
+        text.remove_prefix(1);
+    }
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos) {
+        return std::nullopt;
+    }
+    // The hex value of 1 .. maxDigits digits, nothing for anything else.
+    const auto hexField = [](std::string_view digits,
+                             std::size_t maxDigits) -> std::optional<std::uint32_t> {
+        if (digits.empty() || digits.size() > maxDigits) {
+            return std::nullopt;
+        }
+        std::uint32_t value = 0;
+        for (const char c : digits) {
+            const int d = hexDigit(c);
+            if (d < 0) {
+                return std::nullopt;
+            }
+            value = value * 16 + static_cast<std::uint32_t>(d);
+        }
+        return value;
+    };
+    const std::optional<std::uint32_t> bank = hexField(text.substr(0, colon), 2);
+    const std::optional<std::uint32_t> address = hexField(text.substr(colon + 1), 4);
+    if (!bank || !address) {
+        return std::nullopt;
+    }
+    return BankAddress{static_cast<std::uint8_t>(*bank), static_cast<std::uint16_t>(*address)};
+}
+
 bool readOffsetText(std::string_view text, std::int64_t preset, std::int64_t& number)
 {
     const ParsedOffset parsed = parseOffsetText(text);

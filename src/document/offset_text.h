@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace tess {
@@ -29,5 +30,16 @@ ParsedOffset parseOffsetText(std::string_view text);
 // The number the text names when it was read; `preset` when only the end of input was met; nothing
 // when not recognised.
 bool readOffsetText(std::string_view text, std::int64_t preset, std::int64_t& number);
+
+// A SNES address as emulators and assemblers print it, bank apart from the address in the bank.
+struct BankAddress {
+    std::uint8_t bank = 0;
+    std::uint16_t address = 0;
+};
+
+// "$BB:AAAA" or "BB:AAAA": one or two hex digits of bank, a colon, one to four hex digits of
+// address, with blanks around the whole allowed. Nothing for any other text, which is then read
+// as a plain offset.
+std::optional<BankAddress> parseBankAddress(std::string_view text);
 
 } // namespace tess

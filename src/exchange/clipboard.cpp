@@ -45,20 +45,21 @@ bool holdsOurPath(platform::Platform& platform)
 }
 
 // A picture another program put on the clipboard, in the format's colours by the nearest colour.
-std::optional<Picture> pasteImage(ExchangeContext& context, std::int32_t rows, std::int32_t columns,
-                                  int colourCount)
+Pasted pasteImage(ExchangeContext& context, std::int32_t rows, std::int32_t columns,
+                  int colourCount)
 {
     const std::optional<std::vector<std::uint8_t>> png = context.platform.clipboardImagePng();
     if (!png) {
         showError(context, "The picture on the clipboard could not be read.", "Paste error:");
-        return std::nullopt;
+        return {};
     }
     TakenPicture taken =
         pictureFromPng(*png, rows, columns, colourCount, context.palette, PngIndices::ByColour);
     if (!taken.picture) {
         showError(context, taken.error, "Paste error:");
+        return {};
     }
-    return std::move(taken.picture);
+    return {std::move(taken.picture), taken.mappedPixels};
 }
 
 // Our copy's picture with the indices it was copied with: the clipboard file holds colours only, so
@@ -134,8 +135,8 @@ bool copyToClipboard(ExchangeContext& context, const Picture& picture, int colou
     return true;
 }
 
-std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t rows,
-                                          std::int32_t columns, int colourCount)
+Pasted pasteFromClipboard(ExchangeContext& context, std::int32_t rows, std::int32_t columns,
+                          int colourCount)
 {
     platform::Platform& platform = context.platform;
     // Our own copy wins: it comes from the clipboard file, as a copy of this program always did;
@@ -145,7 +146,7 @@ std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t
     }
     if (!prepareScratchDirectory(platform)) {
         showError(context, unusableScratchText(platform), "Paste error:");
-        return std::nullopt;
+        return {};
     }
     const std::string path = clipboardFilePath(platform);
     BmpReadStatus status = BmpReadStatus::Ok;
@@ -157,9 +158,18 @@ std::optional<Picture> pasteFromClipboard(ExchangeContext& context, std::int32_t
                   nothingCopied ? std::string("Nothing has been copied yet.")
                                 : std::string(describeBmpReadStatus(status)),
                   "Paste error:");
-        return picture;
+        return {};
     }
-    return withCopiedIndices(context, std::move(*picture), colourCount);
+    return {withCopiedIndices(context, std::move(*picture), colourCount)};
+}
+
+std::string mappedPixelsNote(std::int32_t mappedPixels)
+{
+    if (mappedPixels <= 0) {
+        return {};
+    }
+    return "Paste: " + std::to_string(mappedPixels) + (mappedPixels == 1 ? " pixel" : " pixels") +
+           " mapped to the nearest colours";
 }
 
 bool pasteAvailable(platform::Platform& platform)

@@ -47,6 +47,7 @@ TakenPicture refused(std::string error)
 struct PixelIndex {
     int index = -1;
     std::string error;
+    bool mapped = false; // its colour is not the index's own
 };
 
 // Whether every palette entry the picture uses has the colour of the program's entry of that
@@ -96,7 +97,8 @@ PixelIndex indexOfPixel(const PngImage& image, std::int32_t x, std::int32_t y, i
                         std::to_string(colour >> 24) +
                         "; a tile's pixels are opaque, so the picture is not taken."};
     }
-    return {nearestPaletteIndex(palette, colour & 0x00FFFFFFu, colourCount), {}};
+    const std::uint8_t nearest = nearestPaletteIndex(palette, colour & 0x00FFFFFFu, colourCount);
+    return {nearest, {}, entryColour(palette, nearest) != (colour & 0x00FFFFFFu)};
 }
 
 } // namespace
@@ -164,6 +166,7 @@ TakenPicture pictureFromPng(std::span<const std::uint8_t> bytes, std::int32_t ro
     const bool keepIndices =
         indices == PngIndices::AsStored && image->indexed && paletteIsOurs(*image, palette);
     Picture picture(rows, columns);
+    std::int32_t mapped = 0;
     for (std::int32_t y = 0; y < rows; ++y) {
         for (std::int32_t x = 0; x < columns; ++x) {
             PixelIndex pixel = indexOfPixel(*image, x, y, colourCount, palette, keepIndices);
@@ -171,9 +174,10 @@ TakenPicture pictureFromPng(std::span<const std::uint8_t> bytes, std::int32_t ro
                 return refused(std::move(pixel.error));
             }
             picture.set(y, x, static_cast<std::uint8_t>(pixel.index));
+            mapped += pixel.mapped ? 1 : 0;
         }
     }
-    return {std::move(picture), {}};
+    return {std::move(picture), {}, mapped};
 }
 
 TakenPicture importPng(const std::string& path, std::int32_t rows, std::int32_t columns,

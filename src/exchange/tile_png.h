@@ -26,6 +26,8 @@ enum class PngIndices {
 struct TakenPicture {
     std::optional<Picture> picture;
     std::string error;
+    // The pixels whose colour none of the format's colours has, which took the nearest one.
+    std::int32_t mappedPixels = 0;
 };
 
 // The largest PNG file Import reads; a tile's picture is a few hundred bytes.

@@ -4,6 +4,28 @@
 
 namespace tess::platform {
 
+std::vector<DialogResult> messageBoxButtons(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok:
+        break;
+    case MessageButtons::OkCancel:
+        return {DialogResult::Ok, DialogResult::Cancel};
+    case MessageButtons::YesNo:
+        return {DialogResult::Yes, DialogResult::No};
+    case MessageButtons::YesNoCancel:
+        return {DialogResult::Yes, DialogResult::No, DialogResult::Cancel};
+    }
+    return {DialogResult::Ok};
+}
+
+DialogResult defaultAnswer(MessageButtons buttons, MessageDefault defaultButton)
+{
+    const std::vector<DialogResult> inOrder = messageBoxButtons(buttons);
+    const auto place = static_cast<std::size_t>(defaultButton);
+    return place < inOrder.size() ? inOrder[place] : inOrder.front();
+}
+
 std::string extensionToAdd(const FileDialogRequest& request, int chosen)
 {
     if (request.defaultExtension.empty() || chosen < 0 ||

@@ -19,9 +19,17 @@ namespace tess::platform {
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MessageIcon { None, Error, Question, Information, Warning };
+// The button that Enter presses, counted in the order the buttons stand (MB_DEFBUTTON1, 2, 3).
+enum class MessageDefault { First, Second, Third };
 
 // The button a message box returns, with the Windows values (IDOK, IDCANCEL, IDYES, IDNO).
 enum class DialogResult : int { Ok = 1, Cancel = 2, Yes = 6, No = 7 };
+
+// A box's buttons in the order they stand, as the answers they give.
+std::vector<DialogResult> messageBoxButtons(MessageButtons buttons);
+// The answer of the default button; a place beyond the box's buttons is the first, as Windows
+// takes it.
+DialogResult defaultAnswer(MessageButtons buttons, MessageDefault defaultButton);
 
 namespace FileDialogFlag {
 constexpr unsigned CreatePrompt = 0x2000;    // OFN_CREATEPROMPT
@@ -71,7 +79,8 @@ class Platform {
     // --- Boxes, cursors, file dialogs, clipboard, folders ---
     virtual DialogResult messageBox(WindowHandle owner, std::string_view text,
                                     std::string_view caption, MessageButtons buttons,
-                                    MessageIcon icon) = 0;
+                                    MessageIcon icon,
+                                    MessageDefault defaultButton = MessageDefault::First) = 0;
     virtual void setCursor(Cursor cursor) = 0;
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;

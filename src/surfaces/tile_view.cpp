@@ -177,25 +177,59 @@ std::string TileView::neighbourFlags(std::int32_t row, std::int32_t column) cons
     return flags;
 }
 
-bool TileView::highlight(Selection slot, std::string_view flags, DrawTarget target,
-                         const StatusLine& status, const Document& document) const
+std::optional<Rect> TileView::frameRect(Selection slot, std::string_view flags) const
 {
     const Tile* tile = tileAt(slot);
     if (tile == nullptr) {
-        return false;
+        return std::nullopt;
     }
     const auto pushed = [&flags](std::size_t side) {
         return side < flags.size() && flags[side] == '1' ? frameWidth : 0;
     };
-    const Rect frame{tile->left - pushed(0), tile->top - pushed(1), tile->right + pushed(2),
-                     tile->bottom + pushed(3)};
-    if (!target.surface.fillRect(frame, selectionFrameColour)) {
+    return Rect{tile->left - pushed(0), tile->top - pushed(1), tile->right + pushed(2),
+                tile->bottom + pushed(3)};
+}
+
+bool TileView::highlight(Selection slot, std::string_view flags, DrawTarget target,
+                         const StatusLine& status, const Document& document) const
+{
+    const std::optional<Rect> frame = frameRect(slot, flags);
+    if (!frame) {
+        return false;
+    }
+    if (!target.surface.fillRect(*frame, selectionFrameColour)) {
         showErrorBox(target.platform, "rectangle failure");
     }
+    const Tile* tile = tileAt(slot);
     status.platform.setControlText(status.window, status.control, tileStatusText(*tile, document));
     // The cells go on top: what stays of the frame is the band around them.
     tile->draw(target);
     return true;
+}
+
+bool TileView::coversFrame(const Tile& tile) const
+{
+    // The selected tile itself lies inside its frame's band.
+    if (&tile == tileAt(selected)) {
+        return false;
+    }
+    const std::optional<Rect> frame =
+        frameRect(selected, neighbourFlags(selected.row, selected.column));
+    return frame && tile.left < frame->right && frame->left < tile.right &&
+           tile.top < frame->bottom && frame->top < tile.bottom;
+}
+
+void TileView::redrawFrame(DrawTarget target) const
+{
+    const std::optional<Rect> frame =
+        frameRect(selected, neighbourFlags(selected.row, selected.column));
+    if (!frame) {
+        return;
+    }
+    if (!target.surface.fillRect(*frame, selectionFrameColour)) {
+        showErrorBox(target.platform, "rectangle failure");
+    }
+    tileAt(selected)->draw(target);
 }
 
 void TileView::redrawNeighbours(Selection slot, DrawTarget target) const

@@ -3,6 +3,7 @@
 #include "core/bstring.h"
 #include "core/grid.h"
 #include "document/document.h"
+#include "platform/geometry.h"
 #include "platform/message.h"
 #include "tiles/palette.h"
 #include "tiles/tile.h"
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tess {
@@ -112,6 +114,12 @@ class TileView {
                    const StatusLine& status, const Document& document) const;
     // Draws again the up to eight tiles around a position, which covers its frame.
     void redrawNeighbours(Selection slot, DrawTarget target) const;
+    // Whether drawing `tile` paints over part of the selected tile's frame: the frame reaches
+    // into its neighbours' places, so any of them drawn alone takes a strip of it away.
+    bool coversFrame(const Tile& tile) const;
+    // The selection frame and the selected tile drawn again, the status line left as it is;
+    // nothing for an empty slot.
+    void redrawFrame(DrawTarget target) const;
     // Moves the selection there with its frame; an empty slot falls back to the previous
     // selection.
     void select(Selection slot, DrawTarget target, const StatusLine& status,
@@ -138,6 +146,9 @@ class TileView {
         std::int32_t top = 0;
         bool operator==(const Geometry&) const = default;
     };
+    // The rectangle the frame fills around the slot's tile, pushed out on the sides `flags`
+    // names; nothing for an empty slot.
+    std::optional<Rect> frameRect(Selection slot, std::string_view flags) const;
     // Builds the slot's tile when the geometry changed since it was built.
     Tile& slotTile(std::int32_t index);
     void setGeometry(const Geometry& geometry);

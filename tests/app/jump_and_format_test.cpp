@@ -2,6 +2,7 @@
 
 #include "app/current_format.h"
 #include "app/header_dialog.h"
+#include "app/view_commands.h"
 #include "document/offset_text.h"
 #include "tiles/codec.h"
 
@@ -118,6 +119,81 @@ TEST_F(JumpTest, ALaterTargetEndsThePageAndTheStatusShowsTheModesAddress)
     app.document.offsetMode = OffsetMode::LoRom;
     jump("x8000");
     EXPECT_EQ(status(), "Offset 512=0x8000 Bytes 8");
+}
+
+TEST_F(JumpTest, SnesModesTakeBankAndAddressBesideEveryTextTheyTookBefore)
+{
+    struct Case {
+        const char* text;
+        OffsetMode mode;
+        std::int64_t target; // -1: refused with `box`
+        const char* box;
+    };
+    constexpr std::int64_t size = 0x20200; // 128 KiB of cartridge behind the 512-byte header
+    const Case cases[] = {
+        {"$00:8000", OffsetMode::LoRom, 512, nullptr},
+        {"00:8000", OffsetMode::LoRom, 512, nullptr},
+        {"$01:8000", OffsetMode::LoRom, 512 + 0x8000, nullptr},
+        {"81:9234", OffsetMode::LoRom, 512 + 0x9234, nullptr},
+        {" $03:ffff ", OffsetMode::LoRom, 512 + 0x1FFFF, nullptr},
+        {"$04:8000", OffsetMode::LoRom, size, nullptr}, // the file's very end
+        {"$04:8001", OffsetMode::LoRom, -1, "Invalid offset."},
+        {"$01:7FFF", OffsetMode::LoRom, -1, "Invalid offset."},
+        {"$7E:8000", OffsetMode::LoRom, -1, "Invalid offset."},
+        {"$C0:0000", OffsetMode::HiRom, 512, nullptr},
+        {"C1:8000", OffsetMode::HiRom, 512 + 0x18000, nullptr},
+        {"$41:0010", OffsetMode::HiRom, 512 + 0x10010, nullptr},
+        {"$01:8000", OffsetMode::HiRom, 512 + 0x18000, nullptr},
+        {"$C2:0000", OffsetMode::HiRom, size, nullptr},
+        {"$C2:0001", OffsetMode::HiRom, -1, "Invalid offset."},
+        {"$00:1234", OffsetMode::HiRom, -1, "Invalid offset."},
+        // Malformed: read as before, which finds no number or one far below the ROM.
+        {"$C0:", OffsetMode::HiRom, -1, "Offset is not recognized."},
+        {"$G0:8000", OffsetMode::LoRom, -1, "Offset is not recognized."},
+        {"$100:8000", OffsetMode::LoRom, -1, "Offset is not recognized."},
+        {"80:10000", OffsetMode::LoRom, -1, "Invalid offset."},
+        // What the dialog took before keeps its meaning.
+        {"x8000", OffsetMode::LoRom, 512, nullptr},
+        {"x18000", OffsetMode::LoRom, 512 + 0x10000, nullptr}, // no banks in a plain number
+        {"xC10000", OffsetMode::HiRom, 512 + 0x10000, nullptr},
+        {"x8000:12", OffsetMode::LoRom, 512, nullptr},
+        {"40000:1", OffsetMode::LoRom, 40000 + 512 - 0x8000, nullptr},
+        {"+01:8000", OffsetMode::LoRom, 776 + 1, nullptr}, // relative: a number, no bank
+        {"+$01:8000", OffsetMode::HiRom, -1, "Offset is not recognized."},
+        // In plain offsets there are no banks.
+        {"$00:8000", OffsetMode::StandardHex, -1, "Offset is not recognized."},
+        {"01:8000", OffsetMode::StandardHex, 1, nullptr},
+    };
+    openWith(counting(size));
+    click(100, 100);
+    ASSERT_EQ(selectedOffset(), 776);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        app.document.offsetMode = c.mode;
+        const char* error = nullptr;
+        const std::optional<std::int64_t> target = typedOffsetTarget(app, c.text, error);
+        if (c.box != nullptr) {
+            EXPECT_FALSE(target.has_value());
+            EXPECT_STREQ(error, c.box);
+        } else {
+            EXPECT_EQ(target, std::optional<std::int64_t>(c.target));
+        }
+    }
+
+    // Through the dialog, to the tile that holds the byte.
+    app.document.offsetMode = OffsetMode::LoRom;
+    jump("$02:8008");
+    EXPECT_EQ(selectedOffset(), 512 + 0x10008);
+    EXPECT_EQ(status(), "Offset 66056=0x18008 Bytes 8");
+    app.document.offsetMode = OffsetMode::HiRom;
+    jump("$C1:0010");
+    EXPECT_EQ(selectedOffset(), 512 + 0x10010);
+    const std::size_t boxes = platform.messageBoxes.size();
+    jump("$7F:0000");
+    ASSERT_EQ(platform.messageBoxes.size(), boxes + 1);
+    EXPECT_EQ(lastBox(), "Invalid offset.");
+    EXPECT_EQ(platform.messageBoxes.back().caption, "Go to error:");
+    EXPECT_EQ(selectedOffset(), 512 + 0x10010) << "nothing moved";
 }
 
 TEST_F(JumpTest, TheDialogShowsTheLastTextAndAnEmptyOkDoesNothing)

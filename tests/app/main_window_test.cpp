@@ -259,8 +259,9 @@ TEST_F(ExitTest, ChangesAskAndNoKeepsEverything)
     storedKey()["iWindowX"].number = 7;
 
     for (int way = 0; way < 3; ++way) {
-        platform.messageBoxAnswers.push_back(platform::DialogResult::No);
+        // No clicked the first time; then Enter, whose default button keeps the work.
         if (way == 0) {
+            platform.messageBoxAnswers.push_back(platform::DialogResult::No);
             command(C::exit);
         } else if (way == 1) {
             command(C::exitButton, 1);
@@ -273,6 +274,7 @@ TEST_F(ExitTest, ChangesAskAndNoKeepsEverything)
         EXPECT_EQ(box.caption, "Notice:");
         EXPECT_EQ(box.buttons, platform::MessageButtons::YesNo);
         EXPECT_EQ(box.icon, platform::MessageIcon::Question);
+        EXPECT_EQ(box.defaultButton, platform::MessageDefault::Second);
         EXPECT_EQ(box.owner, window);
     }
     EXPECT_FALSE(platform.quitCode().has_value());

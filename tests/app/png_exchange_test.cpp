@@ -178,9 +178,33 @@ TEST_F(PngExchangeTest, CopyOffersTheTileToOtherProgramsAndPasteTakesTheirs)
         }
     }
     EXPECT_TRUE(platform.messageBoxes.empty());
+    EXPECT_EQ(status().rfind("Offset ", 0), 0u) << "every colour was ours: no note";
     // One step of the history, as every paste.
     EXPECT_TRUE(platform.pressKey(window, 'Z', platform::KeyModifier::Control));
     EXPECT_EQ(editorPicture(), copied);
+}
+
+// Colours of another program's picture that the format lacks take the nearest; the status line
+// says how many pixels did.
+TEST_F(PngExchangeTest, PasteOfColoursOutsideThePaletteSaysHowManyPixelsWereMapped)
+{
+    // Entries 0 to 3, the last one a shade off.
+    Palette theirs;
+    for (int entry = 0; entry < 3; ++entry) {
+        theirs.append(app.palette[entry]);
+    }
+    theirs.append(app.palette[3] ^ 0x000001);
+    Picture picture(8, 8, 1);
+    for (std::int32_t c = 0; c < 7; ++c) {
+        picture.set(2, c, 3); // seven pixels of the off shade
+    }
+    picture.set(5, 5, 2);
+    platform.clipboard.reset();
+    platform.clipboardImage = encodeTilePng(picture, theirs, 4);
+    EXPECT_TRUE(platform.pressKey(window, 'V', platform::KeyModifier::Control));
+    EXPECT_EQ(editorPicture(), picture) << "the off shade is nearest to entry 3";
+    EXPECT_EQ(status(), "Paste: 7 pixels mapped to the nearest colours");
+    EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
 } // namespace

@@ -204,6 +204,54 @@ TEST_F(UndoTest, UndoToTheSavedStateClearsTheMarkAndTheFileHoldsWhatTheHistorySa
     EXPECT_EQ(readBytes(path), state().bytes);
 }
 
+// A tile written by undo or redo is drawn alone; when it stands beside the selected tile it must
+// not take away the strip of the frame that reaches into its place.
+TEST_F(UndoTest, UndoAndRedoBesideTheSelectedTileLeaveItsFrameWhole)
+{
+    // The pixels around the selected tile, frame and a margin, as the window shows them.
+    const auto aroundSelected = [this] {
+        const Tile& tile = *view().selectedTile();
+        std::vector<Colour> pixels;
+        for (int y = tile.top - 6; y < tile.bottom + 6; ++y) {
+            for (int x = tile.left - 6; x < tile.right + 6; ++x) {
+                pixels.push_back(surface().colourAt(x, y));
+            }
+        }
+        return pixels;
+    };
+    const Selection at = selected();
+    ASSERT_EQ(at, (Selection{3, 3}));
+    setEditorIndex(0, 0, 1);
+    command(B::insert);
+    for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) {
+            const Selection slot{at.row + dr, at.column + dc};
+            SCOPED_TRACE(testing::Message() << slot.row << "," << slot.column);
+            const Tile& tile = *view().tileAt(slot);
+            click(tile.left + 5, tile.top + 5);
+            ASSERT_EQ(selected(), slot);
+            for (int way = 0; way < 2; ++way) {
+                way == 0 ? undo() : redo();
+                const std::vector<Colour> drawn = aroundSelected();
+                // The whole window painted afresh is what it must look like.
+                platform.redrawWindow(window);
+                const std::vector<Colour> painted = aroundSelected();
+                ASSERT_EQ(drawn.size(), painted.size());
+                int wrong = 0;
+                for (std::size_t k = 0; k < drawn.size(); ++k) {
+                    wrong += drawn[k] != painted[k] ? 1 : 0;
+                }
+                EXPECT_EQ(wrong, 0) << (way == 0 ? "undo" : "redo");
+            }
+            // The left edge of the frame of the tile right of the one written.
+            if (dr == 0 && dc == 1) {
+                EXPECT_EQ(surface().colourAt(tile.left - 1, tile.top + 5),
+                          TileView::selectionFrameColour);
+            }
+        }
+    }
+}
+
 TEST_F(UndoTest, ANewActionAfterUndoDropsTheRedoStepsAndTheMenuFollows)
 {
     openPopup(resources::MenuIndex::edit);

@@ -55,7 +55,7 @@ TEST_F(Clipboard, CopyThenPasteKeepsThePictureAndEnablesPaste)
     EXPECT_EQ(test::readBytes(clipboardFilePath(platform)).size(), 246u);
     EXPECT_TRUE(pasteAvailable(platform));
 
-    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16).picture, picture);
     EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(Clipboard, PasteTakesAnotherProgramsPictureByColour)
         platform.clipboard = text;
         platform.clipboardImage = test::pngOf(rgb);
         EXPECT_TRUE(pasteAvailable(platform));
-        EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), expected);
+        EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16).picture, expected);
     }
     // An indexed picture too goes by its colours, not by indices that mean nothing here.
     test::PngLayout indexed = rgb;
@@ -102,10 +102,60 @@ TEST_F(Clipboard, PasteTakesAnotherProgramsPictureByColour)
         return std::vector<unsigned>{x < 4 ? 1u : 0u};
     };
     platform.clipboardImage = test::pngOf(indexed);
-    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), expected);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16).picture, expected);
     EXPECT_TRUE(platform.messageBoxes.empty());
     // No scratch folder was needed for it.
     EXPECT_FALSE(test::pathExists(platform.systemDir));
+}
+
+// Colours the format lacks take the nearest entry, and the paste counts those pixels for the
+// status line; exact colours and our own copies count none.
+TEST_F(Clipboard, PasteCountsThePixelsMappedToTheNearestColour)
+{
+    const Colour five = entryColour(palette, 5);
+    struct Case {
+        int exactColumns; // columns 0 .. exactColumns - 1 hold entry 5's own colour
+        std::int32_t mapped;
+        const char* note;
+    };
+    const Case cases[] = {
+        {8, 0, ""},
+        {5, 24, "Paste: 24 pixels mapped to the nearest colours"},
+        {0, 64, "Paste: 64 pixels mapped to the nearest colours"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exactColumns);
+        const test::PngLayout rgb{8,
+                                  8,
+                                  PNG_COLOR_TYPE_RGB,
+                                  8,
+                                  false,
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  [&](std::uint32_t x, std::uint32_t) {
+                                      const unsigned red = redOf(five);
+                                      // One step off in red is still nearest to entry 5, but not
+                                      // its colour.
+                                      return std::vector<unsigned>{
+                                          static_cast<int>(x) < c.exactColumns ? red
+                                          : red > 0                            ? red - 1
+                                                                               : 1,
+                                          greenOf(five), blueOf(five)};
+                                  }};
+        platform.clipboard.reset();
+        platform.clipboardImage = test::pngOf(rgb);
+        const Pasted pasted = pasteFromClipboard(context, 8, 8, 16);
+        EXPECT_EQ(pasted.picture, Picture(8, 8, 5));
+        EXPECT_EQ(pasted.mappedPixels, c.mapped);
+        EXPECT_EQ(mappedPixelsNote(pasted.mappedPixels), c.note);
+    }
+    EXPECT_EQ(mappedPixelsNote(1), "Paste: 1 pixel mapped to the nearest colours");
+
+    ASSERT_TRUE(copyToClipboard(context, picture, 16));
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16).mappedPixels, 0);
+    EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
 // Our own copy comes back exact in any format through the clipboard file, even when another
@@ -114,7 +164,7 @@ TEST_F(Clipboard, APathOfOursWinsOverThePictureBesideIt)
 {
     ASSERT_TRUE(copyToClipboard(context, picture, 16));
     platform.clipboardImage = encodeTilePng(Picture(8, 8, 3), palette, 16);
-    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16).picture, picture);
 }
 
 TEST_F(Clipboard, APictureThatIsNotTakenIsReportedAndGivesNothing)
@@ -136,7 +186,7 @@ TEST_F(Clipboard, APictureThatIsNotTakenIsReportedAndGivesNothing)
         platform.messageBoxes.clear();
         platform.clipboard.reset();
         platform.clipboardImage = c.image;
-        EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
+        EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).picture.has_value());
         EXPECT_EQ(onlyBox().text, c.text);
         EXPECT_EQ(onlyBox().caption, "Paste error:");
         EXPECT_EQ(onlyBox().owner, 42);
@@ -152,7 +202,7 @@ TEST_F(Clipboard, APictureThatIsNotTakenIsReportedAndGivesNothing)
     } unreadable;
     unreadable.systemDir = platform.systemDir;
     ExchangeContext other{unreadable, palette, 42};
-    EXPECT_FALSE(pasteFromClipboard(other, 8, 8, 16).has_value());
+    EXPECT_FALSE(pasteFromClipboard(other, 8, 8, 16).picture.has_value());
     ASSERT_EQ(unreadable.messageBoxes.size(), 1u);
     EXPECT_EQ(unreadable.messageBoxes[0].text, "The picture on the clipboard could not be read.");
 }
@@ -160,7 +210,7 @@ TEST_F(Clipboard, APictureThatIsNotTakenIsReportedAndGivesNothing)
 TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 {
     ASSERT_TRUE(copyToClipboard(context, picture, 16));
-    const std::optional<Picture> pasted = pasteFromClipboard(context, 8, 8, 2);
+    const std::optional<Picture> pasted = pasteFromClipboard(context, 8, 8, 2).picture;
     ASSERT_TRUE(pasted.has_value());
     for (std::int32_t r = 0; r < 8; ++r) {
         for (std::int32_t c = 0; c < 8; ++c) {
@@ -175,9 +225,9 @@ TEST_F(Clipboard, PasteInTwoColoursOfACopyInSixteenKeepsOnlyTheFirstTwoEntries)
 TEST_F(Clipboard, APasteIntoATallerShapeAnchorsTheCopyAtTheBottomLeft)
 {
     ASSERT_TRUE(copyToClipboard(context, picture, 16));
-    EXPECT_EQ(pasteFromClipboard(context, 12, 8, 16), test::pictureOf(12, 8, [&](auto r, auto c) {
-                  return r < 4 ? 0 : picture.at(r - 4, c);
-              }));
+    EXPECT_EQ(
+        pasteFromClipboard(context, 12, 8, 16).picture,
+        test::pictureOf(12, 8, [&](auto r, auto c) { return r < 4 ? 0 : picture.at(r - 4, c); }));
 }
 
 TEST_F(Clipboard, PasteAvailabilityComparesTheTextExactly)
@@ -218,7 +268,7 @@ TEST_F(Clipboard, OtherTextOnTheClipboardGraysTheMenuItemButThePasteButtonStillW
     platform.clipboard = "text from another program";
     platform.clipboardImage.reset();
     EXPECT_FALSE(pasteAvailable(platform));
-    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16), picture);
+    EXPECT_EQ(pasteFromClipboard(context, 8, 8, 16).picture, picture);
 }
 
 TEST_F(Clipboard, ACopyInOneInstanceIsPastedInAnother)
@@ -229,7 +279,7 @@ TEST_F(Clipboard, ACopyInOneInstanceIsPastedInAnother)
     other.clipboard = platform.clipboard; // the desktop clipboard is shared
     EXPECT_TRUE(pasteAvailable(other));
     ExchangeContext otherContext{other, palette, 7};
-    EXPECT_EQ(pasteFromClipboard(otherContext, 8, 8, 16), picture);
+    EXPECT_EQ(pasteFromClipboard(otherContext, 8, 8, 16).picture, picture);
 }
 
 // A clipboard that does not take the text is not a lack of memory: each failure says what it is.
@@ -276,7 +326,7 @@ TEST_F(Clipboard, AFailedClipboardIsReportedTruthfullyAfterTheCursorIsRestored)
 // Paste before anything was copied used to paint the tile from bytes nobody had set.
 TEST_F(Clipboard, PasteBeforeAnyCopyGivesNothingAndSaysSo)
 {
-    EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
+    EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).picture.has_value());
     const auto box = onlyBox();
     EXPECT_EQ(box.caption, "Paste error:");
     EXPECT_EQ(box.text, "Nothing has been copied yet.");
@@ -288,7 +338,7 @@ TEST_F(Clipboard, ADamagedClipboardFileIsReportedAndGivesNothing)
 {
     ASSERT_TRUE(copyToClipboard(context, picture, 16));
     test::writeBytes(clipboardFilePath(platform), {'B', 'M', 0});
-    EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
+    EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).picture.has_value());
     EXPECT_EQ(onlyBox().caption, "Paste error:");
     EXPECT_EQ(onlyBox().text, "The file is too short to be a bitmap.");
 }
@@ -359,7 +409,7 @@ TEST_F(Clipboard, AScratchFolderThatIsNotPrivateIsRefused)
         EXPECT_FALSE(test::pathExists(elsewhere + "/Clipboard.BMP"));
 
         platform.messageBoxes.clear();
-        EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).has_value());
+        EXPECT_FALSE(pasteFromClipboard(context, 8, 8, 16).picture.has_value());
         EXPECT_EQ(onlyBox().caption, "Paste error:");
     }
 }

@@ -1,6 +1,7 @@
 // Message boxes, file dialogs, the clipboard, cursors, folders, settings and other programs.
 
 #include "qt_fixture.h"
+#include "qt_keys.h"
 #include "support/test_support.h"
 #include "test_templates.h"
 
@@ -108,6 +109,37 @@ TEST_F(QtServicesTest, MessageBoxShowsItsTextsAndReturnsTheButtonPressed)
         EXPECT_EQ(text, QStringLiteral("You have not saved your changes! <b>Discard</b>?"));
         EXPECT_EQ(parent, platform->windowWidget(owner));
         EXPECT_EQ(icon, QMessageBox::Question);
+    }
+}
+
+TEST_F(QtServicesTest, EnterPressesTheDefaultButtonOfAMessageBox)
+{
+    struct Case {
+        MessageButtons buttons;
+        platform::MessageDefault defaultButton;
+        DialogResult expected;
+    };
+    using platform::MessageDefault;
+    const Case cases[] = {
+        {MessageButtons::YesNo, MessageDefault::First, DialogResult::Yes},
+        {MessageButtons::YesNo, MessageDefault::Second, DialogResult::No},
+        {MessageButtons::YesNoCancel, MessageDefault::Third, DialogResult::Cancel},
+        {MessageButtons::OkCancel, MessageDefault::Second, DialogResult::Cancel},
+        {MessageButtons::Ok, MessageDefault::Second, DialogResult::Ok}, // beyond: the first
+    };
+    const WindowHandle owner = makeWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.defaultButton));
+        whenModal<QMessageBox>([](QMessageBox* box) {
+            waitUntilActive(box);
+            typeKey(Qt::Key_Return);
+            if (box->isVisible()) {
+                box->reject(); // the key went astray: the answer then shows it
+            }
+        });
+        EXPECT_EQ(platform->messageBox(owner, "Discard?", "Notice:", c.buttons,
+                                       MessageIcon::Question, c.defaultButton),
+                  c.expected);
     }
 }
 

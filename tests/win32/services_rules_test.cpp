@@ -33,6 +33,11 @@ TEST(Win32MessageBoxRules, ButtonsAndIconsAreTheWindowsOnes)
         SCOPED_TRACE(c.style);
         EXPECT_EQ(messageBoxStyle(c.buttons, c.icon), c.style);
     }
+    EXPECT_EQ(messageBoxStyle(MessageButtons::YesNo, MessageIcon::Question, MessageDefault::Second),
+              UINT{MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2});
+    EXPECT_EQ(
+        messageBoxStyle(MessageButtons::YesNoCancel, MessageIcon::None, MessageDefault::Third),
+        UINT{MB_YESNOCANCEL | MB_DEFBUTTON3});
 }
 
 TEST(Win32MessageBoxRules, AnswersAreTheButtonsPressedOrTheOneThatChangesNothing)

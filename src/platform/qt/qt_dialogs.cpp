@@ -88,6 +88,21 @@ QMessageBox::Icon qtIcon(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButton qtButton(DialogResult answer)
+{
+    switch (answer) {
+    case DialogResult::Ok:
+        break;
+    case DialogResult::Cancel:
+        return QMessageBox::Cancel;
+    case DialogResult::Yes:
+        return QMessageBox::Yes;
+    case DialogResult::No:
+        return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
 QStringList patternsOf(const std::string& pattern)
 {
     QStringList patterns;
@@ -146,32 +161,19 @@ bool acceptable(QWidget* dialog, const QString& path, const FileDialogRequest& r
 
 DialogResult runMessageBox(QWidget* parent, const std::optional<QRect>& anchor,
                            std::string_view text, std::string_view caption, MessageButtons buttons,
-                           MessageIcon icon)
+                           MessageIcon icon, MessageDefault defaultButton)
 {
     Centred<QMessageBox> box(anchor, parent);
     box.setWindowTitle(toQString(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(toQString(text));
     box.setIcon(qtIcon(icon));
-    QMessageBox::StandardButtons set = QMessageBox::Ok;
-    QMessageBox::StandardButton first = QMessageBox::Ok;
-    switch (buttons) {
-    case MessageButtons::Ok:
-        break;
-    case MessageButtons::OkCancel:
-        set = QMessageBox::Ok | QMessageBox::Cancel;
-        break;
-    case MessageButtons::YesNo:
-        set = QMessageBox::Yes | QMessageBox::No;
-        first = QMessageBox::Yes;
-        break;
-    case MessageButtons::YesNoCancel:
-        set = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-        first = QMessageBox::Yes;
-        break;
+    QMessageBox::StandardButtons set;
+    for (const DialogResult answer : messageBoxButtons(buttons)) {
+        set |= qtButton(answer);
     }
     box.setStandardButtons(set);
-    box.setDefaultButton(first);
+    box.setDefaultButton(qtButton(defaultAnswer(buttons, defaultButton)));
     box.exec();
 
     switch (box.standardButton(box.clickedButton())) {

@@ -17,7 +17,7 @@ namespace tess::platform::desktop {
 // on the primary screen without one. `parent` keeps them above the window they belong to.
 DialogResult runMessageBox(QWidget* parent, const std::optional<QRect>& anchor,
                            std::string_view text, std::string_view caption, MessageButtons buttons,
-                           MessageIcon icon);
+                           MessageIcon icon, MessageDefault defaultButton = MessageDefault::First);
 
 // The colour dialog, centred over `anchor`, opened on `initial`; nothing when cancelled.
 std::optional<Colour> runColourDialog(QWidget* parent, const std::optional<QRect>& anchor,

@@ -20,7 +20,8 @@ class QtPlatform final : public Platform {
     ~QtPlatform() override;
 
     DialogResult messageBox(WindowHandle owner, std::string_view text, std::string_view caption,
-                            MessageButtons buttons, MessageIcon icon) override;
+                            MessageButtons buttons, MessageIcon icon,
+                            MessageDefault defaultButton = MessageDefault::First) override;
     void setCursor(Cursor cursor) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;

@@ -38,11 +38,11 @@ void makePrivateFolder(const QString& path)
 
 DialogResult QtPlatform::messageBox(WindowHandle owner, std::string_view text,
                                     std::string_view caption, MessageButtons buttons,
-                                    MessageIcon icon)
+                                    MessageIcon icon, MessageDefault defaultButton)
 {
     impl_->paintPending(); // the windows show what was drawn while the box waits
     return desktop::runMessageBox(impl_->dialogParent(owner), impl_->anchorFor(owner), text,
-                                  caption, buttons, icon);
+                                  caption, buttons, icon, defaultButton);
 }
 
 void QtPlatform::setCursor(Cursor cursor)

@@ -91,17 +91,16 @@ ScriptedPlatform::Window* ScriptedPlatform::window(WindowHandle handle)
 
 DialogResult ScriptedPlatform::messageBox(WindowHandle owner, std::string_view text,
                                           std::string_view caption, MessageButtons buttons,
-                                          MessageIcon icon)
+                                          MessageIcon icon, MessageDefault defaultButton)
 {
-    messageBoxes.push_back({owner, std::string(text), std::string(caption), buttons, icon});
+    messageBoxes.push_back(
+        {owner, std::string(text), std::string(caption), buttons, icon, defaultButton});
     if (!messageBoxAnswers.empty()) {
         const DialogResult answer = messageBoxAnswers.front();
         messageBoxAnswers.pop_front();
         return answer;
     }
-    return buttons == MessageButtons::YesNo || buttons == MessageButtons::YesNoCancel
-               ? DialogResult::Yes
-               : DialogResult::Ok;
+    return defaultAnswer(buttons, defaultButton);
 }
 
 void ScriptedPlatform::setCursor(Cursor cursor)

@@ -18,6 +18,7 @@ class ScriptedPlatform : public Platform {
         std::string caption;
         MessageButtons buttons;
         MessageIcon icon;
+        MessageDefault defaultButton = MessageDefault::First;
     };
     struct FileDialogCall {
         bool save;
@@ -61,7 +62,7 @@ class ScriptedPlatform : public Platform {
     ScriptedPlatform();
 
     // --- the script ---
-    std::deque<DialogResult> messageBoxAnswers;               // empty: the first button (Ok or Yes)
+    std::deque<DialogResult> messageBoxAnswers; // empty: Enter, the box's default button
     std::deque<std::optional<std::string>> fileDialogAnswers; // typed names; empty: cancelled
     // The filter the user leaves chosen in each dialog, counted from 1 as a request's
     // filterIndex; empty: the one the request chose.
@@ -109,7 +110,8 @@ class ScriptedPlatform : public Platform {
 
     // --- Platform ---
     DialogResult messageBox(WindowHandle owner, std::string_view text, std::string_view caption,
-                            MessageButtons buttons, MessageIcon icon) override;
+                            MessageButtons buttons, MessageIcon icon,
+                            MessageDefault defaultButton = MessageDefault::First) override;
     void setCursor(Cursor cursor) override;
     std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
     std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;

@@ -4,7 +4,7 @@
 
 namespace tess::platform::win32 {
 
-UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon)
+UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon, MessageDefault defaultButton)
 {
     UINT style = MB_OK;
     switch (buttons) {
@@ -35,6 +35,16 @@ UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon)
         break;
     case MessageIcon::Warning:
         style |= MB_ICONWARNING;
+        break;
+    }
+    switch (defaultButton) {
+    case MessageDefault::First:
+        break;
+    case MessageDefault::Second:
+        style |= MB_DEFBUTTON2;
+        break;
+    case MessageDefault::Third:
+        style |= MB_DEFBUTTON3;
         break;
     }
     return style;

@@ -13,8 +13,9 @@
 
 namespace tess::platform::win32 {
 
-// MB_* buttons and icon for MessageBoxW.
-UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon);
+// MB_* buttons, icon and default button for MessageBoxW.
+UINT messageBoxStyle(MessageButtons buttons, MessageIcon icon,
+                     MessageDefault defaultButton = MessageDefault::First);
 // The button MessageBoxW returned; a box closed without one (or that failed to open) gives the
 // answer that changes nothing: Cancel where there is one, else No, else OK.
 DialogResult dialogResultOf(int pressed, MessageButtons buttons);

@@ -9,9 +9,9 @@ namespace tess::platform {
 
 DialogResult Win32Platform::messageBox(WindowHandle owner, std::string_view text,
                                        std::string_view caption, MessageButtons buttons,
-                                       MessageIcon icon)
+                                       MessageIcon icon, MessageDefault defaultButton)
 {
-    return win32::showMessageBox(impl_->hwndOf(owner), text, caption, buttons, icon);
+    return win32::showMessageBox(impl_->hwndOf(owner), text, caption, buttons, icon, defaultButton);
 }
 
 void Win32Platform::setCursor(Cursor cursor)

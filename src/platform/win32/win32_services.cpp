@@ -12,9 +12,9 @@
 namespace tess::platform::win32 {
 
 DialogResult showMessageBox(HWND owner, std::string_view text, std::string_view caption,
-                            MessageButtons buttons, MessageIcon icon)
+                            MessageButtons buttons, MessageIcon icon, MessageDefault defaultButton)
 {
-    UINT style = messageBoxStyle(buttons, icon);
+    UINT style = messageBoxStyle(buttons, icon, defaultButton);
     if (owner == nullptr) {
         // A box of no window still holds the program's windows until it is answered, as any
         // owned box does: nothing may act on the state it asks about meanwhile.

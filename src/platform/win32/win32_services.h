@@ -19,9 +19,10 @@
 
 namespace tess::platform::win32 {
 
-// MessageBoxW with the program's buttons and icon; `owner` may be null.
+// MessageBoxW with the program's buttons, icon and default button; `owner` may be null.
 DialogResult showMessageBox(HWND owner, std::string_view text, std::string_view caption,
-                            MessageButtons buttons, MessageIcon icon);
+                            MessageButtons buttons, MessageIcon icon,
+                            MessageDefault defaultButton = MessageDefault::First);
 
 // GetOpenFileNameW / GetSaveFileNameW: the chosen path (UTF-8), or nothing when cancelled.
 std::optional<std::string> runFileDialog(HWND owner, const FileDialogRequest& request, bool save);
