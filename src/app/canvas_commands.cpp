@@ -14,6 +14,13 @@ namespace {
 namespace K = resources::CanvasControl;
 using platform::Message;
 
+// The canvas keeps the view's first look whatever the view's zoom: its cells' spacing follows
+// the tile size only.
+double canvasCellSpacing(Application& app)
+{
+    return ViewLook{}.cellSpacing(currentTileShape(app).rows);
+}
+
 // The canvas has no status line: its highlight only draws.
 StatusLine noStatus(Application& app)
 {
@@ -82,7 +89,7 @@ void initCanvas(Application& app, platform::WindowHandle window)
     }
     canvas.canvasDc = &p.surface(window);
     const Rect client = p.clientRect(window);
-    canvas.grid.setShape(canvas.canvasRows, canvas.canvasColumns, app.main.view.cellSpacing());
+    canvas.grid.setShape(canvas.canvasRows, canvas.canvasColumns, canvasCellSpacing(app));
     canvas.grid.setOrigin(client.left + 7, client.top + 7);
     startEmpty(app);
 }
@@ -281,7 +288,7 @@ void reshapeLayoutCanvas(Application& app, std::int32_t rows, std::int32_t colum
         hideLayoutCanvas(app);
         showLayoutCanvas(app);
     } else {
-        canvas.grid.setShape(rows, columns, app.main.view.cellSpacing());
+        canvas.grid.setShape(rows, columns, canvasCellSpacing(app));
     }
 }
 

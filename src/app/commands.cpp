@@ -10,6 +10,7 @@
 #include "app/main_window.h"
 #include "app/palette_commands.h"
 #include "app/view_commands.h"
+#include "app/view_layout.h"
 #include "resources/resource_ids.h"
 
 namespace tess {
@@ -52,6 +53,11 @@ void openRecent(Application& app, const Message& message, WindowHandle)
 void exitProgram(Application& app, const Message&, WindowHandle window)
 {
     exitCommand(app, window);
+}
+
+template <TileOrder order> void orderTiles(Application& app, const Message&, WindowHandle)
+{
+    tileOrderCommand(app, order);
 }
 
 // The combo boxes and the recent files are matched by their own rules in commandAction; their
@@ -106,6 +112,19 @@ constexpr CommandRow commandTable[] = {
     {CommandAction::About, C::about, 0, 0, false, plain<aboutCommand>},
     {CommandAction::ChangePixelFormat, B::formatCombo, 0, 0, false, plain<changePixelFormat>},
     {CommandAction::ChangeTileSize, B::tileSizeCombo, 0, 0, false, plain<changeTileSize>},
+    {CommandAction::ZoomIn, C::zoomIn, 0, 0, false, plain<zoomInCommand>},
+    {CommandAction::ZoomOut, C::zoomOut, 0, 0, false, plain<zoomOutCommand>},
+    {CommandAction::ActualSize, C::actualSize, 0, 0, false, plain<actualSizeCommand>},
+    {CommandAction::Columns, C::viewColumns, 0, 0, false, plain<columnsCommand>},
+    {CommandAction::OrderRowByRow, C::orderRowByRow, 0, 0, false, orderTiles<TileOrder::RowByRow>},
+    {CommandAction::OrderPairs, C::orderPairs, 0, 0, false, orderTiles<TileOrder::Pairs>},
+    {CommandAction::OrderBlocks2x2, C::orderBlocks2x2, 0, 0, false,
+     orderTiles<TileOrder::Blocks2x2>},
+    {CommandAction::OrderBlocks4x4, C::orderBlocks4x4, 0, 0, false,
+     orderTiles<TileOrder::Blocks4x4>},
+    {CommandAction::TileGrid, C::tileGrid, 0, 0, false, plain<tileGridCommand>},
+    {CommandAction::ViewHome, C::viewHome, 0, 0, true, plain<viewHomeCommand>},
+    {CommandAction::ViewEnd, C::viewEnd, 0, 0, true, plain<viewEndCommand>},
 };
 
 const CommandRow* rowFor(CommandAction action)

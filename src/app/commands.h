@@ -52,6 +52,17 @@ enum class CommandAction {
     About,
     ChangePixelFormat,
     ChangeTileSize,
+    ZoomIn,
+    ZoomOut,
+    ActualSize,
+    Columns,
+    OrderRowByRow,
+    OrderPairs,
+    OrderBlocks2x2,
+    OrderBlocks4x4,
+    TileGrid,
+    ViewHome,
+    ViewEnd,
 };
 
 // The action of a command identifier with its notification code: the combo boxes act only on a

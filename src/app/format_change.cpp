@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "app/palette_commands.h"
 #include "app/view_commands.h"
+#include "app/view_layout.h"
 #include "resources/resource_ids.h"
 #include "surfaces/tile_editor.h"
 
@@ -138,7 +139,7 @@ void changeTileSize(Application& app)
         start = startKeepingSelection(app, source, offset);
     }
     const bool tall = source.tileShape.rows == 12;
-    m.view.setShape(tall ? 10 : 15, 10, tall ? 1.0 : 1.04);
+    shapeView(app);
     reshapeLayoutCanvas(app, tall ? 6 : 10, 10);
 
     m.editor =

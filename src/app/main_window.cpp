@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "app/commands.h"
 #include "app/view_commands.h"
+#include "app/view_layout.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 
@@ -32,7 +33,16 @@ std::intptr_t mainWindowProcedure(Application& app, platform::WindowHandle windo
         commandHandler(app, message, window);
         return notHandled;
     case Message::Type::VScroll:
-        scrollView(app, message.code);
+        // The thumb moves the view as it is dragged, and where it is let go.
+        if (message.code == platform::ScrollCode::ThumbTrack ||
+            message.code == platform::ScrollCode::ThumbPosition) {
+            scrollViewTo(app, app.platform.scrollPosition(window, message.control));
+        } else {
+            scrollView(app, message.code);
+        }
+        return handled;
+    case Message::Type::MouseWheel:
+        wheelView(app, message.code, message.modifiers);
         return handled;
     case Message::Type::InitMenuPopup:
         updateMenuState(app, message);

@@ -4,6 +4,7 @@
 #include "app/main_window.h"
 #include "app/palette_commands.h"
 #include "app/preferences.h"
+#include "app/view_layout.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
 #include "surfaces/tile_editor.h"
@@ -38,13 +39,31 @@ void layoutMainWindow(Application& app)
     MainWindowState& m = app.main;
     m.viewLeft = m.clientRect.left + 7;
     m.viewTop = m.clientRect.top + 7;
-    // The view's width (24 pixels per tile row at 3-pixel cells) and the scroll bar's room.
-    m.editorLeft = static_cast<std::int32_t>(m.view.columns() * 24 * 1.07 * m.view.cellSpacing() +
-                                             m.viewLeft + 75);
+    // The editor stands where ten columns of the first look end (24 pixels per tile row at
+    // 3-pixel cells), past the scroll bar's room.
+    constexpr std::int32_t firstColumns = 10;
+    m.editorLeft = static_cast<std::int32_t>(firstColumns * 24 * 1.07 * 1.04 + m.viewLeft + 75);
     m.editorTop = m.viewTop;
     m.view.setOrigin(m.viewLeft, m.viewTop);
     m.paletteLeft = m.clientRect.right - 70;
     m.paletteTop = m.clientRect.top + 7;
+    // The tiles reach the scroll bar and stop a margin above the status line, where the
+    // template puts them.
+    std::int32_t scrollLeft = 245;
+    std::int32_t statusTop = 380;
+    if (const platform::DialogTemplate* dialog =
+            resources::dialogTemplate(resources::mainDialogId)) {
+        for (const platform::ControlTemplate& control : dialog->controls) {
+            if (control.id == resources::MainControl::scrollBar) {
+                scrollLeft = platform::dialogUnitsToPixelsX(control.x);
+            } else if (control.id == resources::MainControl::status) {
+                statusTop = platform::dialogUnitsToPixelsY(control.y);
+            }
+        }
+    }
+    m.viewRoomWidth = scrollLeft - 7;
+    m.viewRoomHeight = statusTop - 7 - 7;
+    shapeView(app);
 }
 
 void placePalettePanel(Application& app)

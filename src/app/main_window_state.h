@@ -33,6 +33,15 @@ struct MainWindowState {
 
     std::int32_t viewLeft = 7;
     std::int32_t viewTop = 7;
+    // The room the view's tiles may take from (viewLeft, viewTop): up to the scroll bar and down
+    // to the status line.
+    std::int32_t viewRoomWidth = 0;
+    std::int32_t viewRoomHeight = 0;
+    // How the user wants the view: zoom and grid, columns (0: as many as fit) and tile order.
+    // The view's own shape follows from them, the room and the tile size.
+    ViewLook viewLook;
+    std::int32_t viewColumnsSetting = 0;
+    TileOrder viewOrder = TileOrder::RowByRow;
     std::int32_t editorLeft = 0;
     std::int32_t editorTop = 0;
     std::int32_t paletteLeft = 0;

@@ -67,6 +67,13 @@ void updateMenuState(Application& app, const platform::Message& message)
              {C::cursorUp, C::cursorDown, C::cursorRight, C::cursorLeft, C::pageUp, C::pageDown}) {
             setEnabled(menus, popup, id, loaded);
         }
+        setEnabled(menus, popup, C::zoomIn, app.main.viewLook.zoom < ViewLook::maxZoom);
+        setEnabled(menus, popup, C::zoomOut, app.main.viewLook.zoom > ViewLook::minZoom);
+        menus.checkItem(popup, C::tileGrid, app.main.viewLook.grid);
+        // The order's items inside "&Tile Order" are checked as radio items.
+        for (int k = 0; k < tileOrderCount; ++k) {
+            menus.checkItem(popup, C::orderRowByRow + k, static_cast<int>(app.main.viewOrder) == k);
+        }
         break;
     default:
         // "&Image", "&Help" and anything else: nothing to change.

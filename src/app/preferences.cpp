@@ -48,6 +48,31 @@ void readNumber(platform::SettingsKey& key, std::string_view name, std::int32_t&
     }
 }
 
+// The view's zoom, columns, order and grid; a value out of its range keeps the setting.
+void readViewSettings(platform::SettingsKey& key, MainWindowState& m)
+{
+    std::int32_t zoom = m.viewLook.zoom;
+    readNumber(key, "ViewZoom", zoom);
+    if (zoom >= ViewLook::minZoom && zoom <= ViewLook::maxZoom) {
+        m.viewLook.zoom = zoom;
+    }
+    std::int32_t columns = m.viewColumnsSetting;
+    readNumber(key, "ViewColumns", columns);
+    if (columns >= 0 && columns <= 256) {
+        m.viewColumnsSetting = columns;
+    }
+    std::int32_t order = static_cast<std::int32_t>(m.viewOrder);
+    readNumber(key, "ViewOrder", order);
+    if (order >= 0 && order < tileOrderCount) {
+        m.viewOrder = tileOrderFrom(order);
+    }
+    std::int32_t grid = m.viewLook.grid ? 1 : 0;
+    readNumber(key, "ViewGrid", grid);
+    if (grid == 0 || grid == 1) {
+        m.viewLook.grid = grid == 1;
+    }
+}
+
 std::uint32_t asNumber(std::int32_t value)
 {
     return static_cast<std::uint32_t>(value);
@@ -113,6 +138,7 @@ void loadPreferences(Application& app, platform::WindowHandle owner)
     readNumber(*key, "PaletteX", app.palettes.windowRect.left);
     readNumber(*key, "PaletteY", app.palettes.windowRect.top);
     readRememberedPalettes(*key, app.palettes);
+    readViewSettings(*key, app.main);
     std::int32_t count = p.recentFileCount;
     readNumber(*key, "iMRU_count", count);
     if (count >= 0 && count <= Preferences::slotCount) {
@@ -151,6 +177,10 @@ void savePreferences(Application& app, platform::WindowHandle owner)
         key->writeNumber("PaletteX", asNumber(app.palettes.windowRect.left));
         key->writeNumber("PaletteY", asNumber(app.palettes.windowRect.top));
         writeRememberedPalettes(*key, app.palettes);
+        key->writeNumber("ViewZoom", asNumber(app.main.viewLook.zoom));
+        key->writeNumber("ViewColumns", asNumber(app.main.viewColumnsSetting));
+        key->writeNumber("ViewOrder", asNumber(static_cast<std::int32_t>(app.main.viewOrder)));
+        key->writeNumber("ViewGrid", asNumber(app.main.viewLook.grid ? 1 : 0));
         key->writeNumber("iMRU_count", asNumber(p.recentFileCount));
         for (int slot = 1; slot <= Preferences::slotCount; ++slot) {
             key->writeString(slotValueName(slot),

@@ -26,6 +26,7 @@ struct Message {
         RButtonDown,
         RButtonUp,
         LButtonDblClk,
+        MouseWheel, // x, y, code: notches turned (positive away from the user), modifiers
     };
 
     Type type = Type::Paint;
@@ -40,7 +41,18 @@ struct Message {
     int x = 0;                // mouse messages: client coordinates
     int y = 0;
     std::intptr_t param = 0; // InitDialog: the creation parameter
+    unsigned modifiers = 0;  // MouseWheel: the KeyModifier bits held
 
+    static Message wheel(int notches, unsigned modifiers, int x = 0, int y = 0)
+    {
+        Message m;
+        m.type = Type::MouseWheel;
+        m.code = notches;
+        m.modifiers = modifiers;
+        m.x = x;
+        m.y = y;
+        return m;
+    }
     static Message command(int id, int notification = 0, int control = 0)
     {
         Message m;

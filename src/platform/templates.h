@@ -152,6 +152,12 @@ constexpr int F1 = 0x70;
 constexpr int F4 = 0x73;
 constexpr int F6 = 0x75;
 constexpr int F7 = 0x76;
+constexpr int Home = 0x24;
+constexpr int End = 0x23;
+constexpr int Add = 0x6B;      // the keypad's +
+constexpr int Subtract = 0x6D; // the keypad's -
+constexpr int OemPlus = 0xBB;  // the "=+" key
+constexpr int OemMinus = 0xBD; // the "-_" key
 } // namespace VirtualKey
 
 struct Accelerator {

@@ -53,6 +53,16 @@ AcceleratorTable mainAccelerators()
         {K::PageUp, none, C::keyPageUp},
         {K::PageDown, none, C::keyPageDown},
         {K::F1, none, C::help},
+        // Ctrl++ is typed with Shift on most keyboards, and Ctrl+= without; both zoom in, as the
+        // keypad's + does.
+        {K::OemPlus, ctrl, C::zoomIn},
+        {K::OemPlus, ctrl | shift, C::zoomIn},
+        {K::Add, ctrl, C::zoomIn},
+        {K::OemMinus, ctrl, C::zoomOut},
+        {K::Subtract, ctrl, C::zoomOut},
+        {'0', ctrl, C::actualSize},
+        {K::Home, ctrl, C::viewHome},
+        {K::End, ctrl, C::viewEnd},
     };
     return table;
 }

@@ -221,13 +221,33 @@ DialogTemplate paletteFromFileDialog()
     return d;
 }
 
+// The view's columns: one number, 0 for as many as fit.
+DialogTemplate columnsDialog()
+{
+    DialogTemplate d;
+    d.id = columnsDialogId;
+    d.caption = "Columns";
+    d.width = 200;
+    d.height = 62;
+    d.style = modalStyle;
+    d.controls = {
+        text(staticId, "Tiles across the view (1-256);", 7, 8, 130),
+        text(staticId, "0 fits them to the window.", 7, 17, 130),
+        text(staticId, "Columns:", 7, 34, 40),
+        editField(50, 32, 60, 13),
+        okButton(143, 7),
+        cancelButton(143, 25),
+    };
+    return d;
+}
+
 } // namespace
 
 const DialogTemplate* dialogTemplate(int id)
 {
     static const DialogTemplate templates[] = {
-        mainWindow(), jumpDialog(),   headerLengthDialog(), offsetModeDialog(),
-        aboutBox(),   layoutCanvas(), paletteWindow(),      paletteFromFileDialog(),
+        mainWindow(),   jumpDialog(),    headerLengthDialog(),    offsetModeDialog(), aboutBox(),
+        layoutCanvas(), paletteWindow(), paletteFromFileDialog(), columnsDialog(),
     };
     for (const auto& t : templates) {
         if (t.id == id) {

@@ -13,6 +13,7 @@ constexpr int acceleratorTableId = 108;
 constexpr int canvasDialogId = 111;
 constexpr int paletteDialogId = 112;
 constexpr int paletteFromFileDialogId = 113;
+constexpr int columnsDialogId = 114;
 constexpr int offsetModeDialogId = 167;
 
 // Controls of the main window (dialog 101).
@@ -124,6 +125,17 @@ constexpr int togglePalette = 40061;
 constexpr int loadPalette = 40062;
 constexpr int paletteFromFile = 40063;
 constexpr int savePalette = 40064;
+constexpr int zoomIn = 40065;
+constexpr int zoomOut = 40066;
+constexpr int actualSize = 40067;
+constexpr int viewColumns = 40068;
+constexpr int orderRowByRow = 40069; // the four "&Tile Order" items, in the order of TileOrder
+constexpr int orderPairs = 40070;
+constexpr int orderBlocks2x2 = 40071;
+constexpr int orderBlocks4x4 = 40072;
+constexpr int tileGrid = 40073;
+constexpr int viewHome = 40074; // Ctrl+Home and Ctrl+End: keys of no menu item
+constexpr int viewEnd = 40075;
 } // namespace Command
 
 // Positions in menu 106.

@@ -11,10 +11,8 @@ namespace tess {
 
 namespace {
 
-// View tiles have 3-pixel cells; their positions step by the tile's size times this constant,
-// whatever the cells' spacing is.
-constexpr std::int32_t viewCellSize = 3;
-constexpr double tileStep = 1.04;
+// The Layout Canvas's tiles have the view's classic 3-pixel cells.
+constexpr std::int32_t canvasCellSize = ViewLook::defaultZoom;
 // How far the selection frame reaches past a tile on each side that has a neighbour.
 constexpr std::int32_t frameWidth = 3;
 
@@ -25,10 +23,42 @@ void TileView::setShape(std::int32_t rows, std::int32_t columns, double cellSpac
     rows_ = rows > 0 ? rows : 0;
     columns_ = columns > 0 ? columns : 0;
     cellSpacing_ = cellSpacing;
+    looked_ = false;
+    look_ = ViewLook{};
+    order_ = TileOrder::RowByRow;
     slots_ = Grid<Tile*>(rows_, columns_);
     tileCount_ = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
     tiles_ = std::make_unique<Tile[]>(tileCount_);
     built_ = Geometry{};
+}
+
+void TileView::setLayout(ViewShape shape, ViewLook look)
+{
+    const BlockSize block = blockSize(shape.order);
+    const std::int32_t rows = wholeBlocks(shape.rows, block.rows);
+    const std::int32_t columns = wholeBlocks(shape.columns, block.columns);
+    if (looked_ && rows == rows_ && columns == columns_ && shape.order == order_ && look == look_) {
+        return;
+    }
+    setShape(rows, columns, 1.0);
+    looked_ = true;
+    look_ = look;
+    order_ = shape.order;
+}
+
+TileView::Geometry TileView::geometryFor(TileDimensions tileShape) const
+{
+    Geometry geometry{tileShape, left_, top_, canvasCellSize, cellSpacing_, 0, 0};
+    if (looked_) {
+        geometry.cellSize = look_.zoom;
+        geometry.spacing = look_.cellSpacing(tileShape.rows);
+        if (!look_.classic()) {
+            const std::int32_t line = look_.grid ? 1 : 0;
+            geometry.stepX = tileShape.columns * look_.zoom + line;
+            geometry.stepY = tileShape.rows * look_.zoom + line;
+        }
+    }
+    return geometry;
 }
 
 void TileView::setOrigin(std::int32_t left, std::int32_t top)
@@ -72,8 +102,8 @@ void TileView::setGeometry(const Geometry& geometry)
     built_ = geometry;
     // A template tile at (0, 0) measures a view tile: W = trunc(columns x 3 x spacing - spacing).
     Tile measure;
-    measure.build(geometry.tileShape.rows, geometry.tileShape.columns, 0, 0, cellSpacing_,
-                  viewCellSize);
+    measure.build(geometry.tileShape.rows, geometry.tileShape.columns, 0, 0, geometry.spacing,
+                  geometry.cellSize);
     tileWidth_ = measure.width();
     tileHeight_ = measure.height();
 }
@@ -84,10 +114,16 @@ Tile& TileView::slotTile(std::int32_t index)
     if (tile.cellGrid() == nullptr) {
         const std::int32_t row = index / columns_;
         const std::int32_t column = index % columns_;
-        const auto x = static_cast<std::int32_t>(tileWidth_ * column * tileStep + built_.left);
-        const auto y = static_cast<std::int32_t>(tileHeight_ * row * tileStep + built_.top);
-        tile.build(built_.tileShape.rows, built_.tileShape.columns, x, y, cellSpacing_,
-                   viewCellSize);
+        const auto x =
+            built_.stepX > 0
+                ? built_.left + column * built_.stepX
+                : static_cast<std::int32_t>(tileWidth_ * column * classicTileStep + built_.left);
+        const auto y =
+            built_.stepY > 0
+                ? built_.top + row * built_.stepY
+                : static_cast<std::int32_t>(tileHeight_ * row * classicTileStep + built_.top);
+        tile.build(built_.tileShape.rows, built_.tileShape.columns, x, y, built_.spacing,
+                   built_.cellSize);
     }
     return tile;
 }
@@ -95,7 +131,7 @@ Tile& TileView::slotTile(std::int32_t index)
 void TileView::fill(std::int32_t start, const ViewSource& source)
 {
     clear();
-    setGeometry(Geometry{source.tileShape, left_, top_});
+    setGeometry(geometryFor(source.tileShape));
     const std::int64_t tileBytes = source.tileBytes();
     const std::int64_t size = fileSize(source.document);
     if (tileBytes <= 0) {
@@ -109,12 +145,15 @@ void TileView::fill(std::int32_t start, const ViewSource& source)
     }
     std::int64_t offset = start;
     const std::int32_t slotCount = rows_ * columns_;
+    const ViewShape order = shape();
     for (std::int32_t k = 0; k < slotCount && offset + tileBytes <= size; ++k) {
-        Tile& tile = slotTile(k);
+        const Selection slot = slotOfIndex(k, order);
+        const std::int32_t place = slot.row * columns_ + slot.column;
+        Tile& tile = slotTile(place);
         if (!decodeTile(tile, static_cast<std::int32_t>(offset), *layout, source.document)) {
             break;
         }
-        slots_.cells()[k] = &tile;
+        slots_.cells()[place] = &tile;
         offset += tileBytes;
     }
 }
@@ -122,7 +161,7 @@ void TileView::fill(std::int32_t start, const ViewSource& source)
 void TileView::fillBlank(TileDimensions tileShape)
 {
     clear();
-    setGeometry(Geometry{tileShape, left_, top_});
+    setGeometry(geometryFor(tileShape));
     const std::int32_t slotCount = rows_ * columns_;
     for (std::int32_t k = 0; k < slotCount; ++k) {
         tiles_[static_cast<std::size_t>(k)].destroy();
@@ -283,22 +322,24 @@ std::optional<ViewMove> TileView::planScroll(int code, std::int32_t tileBytes,
     if (b <= 0) {
         return std::nullopt;
     }
+    // A line is one band of whole blocks across the view: one row of slots row by row.
+    const std::int32_t band = blockSize(order_).rows;
     ViewMove move;
     switch (code) {
     case ScrollCode::lineUp: {
         if (first == nullptr) {
             return std::nullopt;
         }
-        const std::int64_t start = first->startOffset - std::int64_t{columns_} * b;
+        const std::int64_t start = first->startOffset - std::int64_t{columns_} * band * b;
         if (start < document.baseOffset || start < 0) {
             return std::nullopt;
         }
         move.start = static_cast<std::int32_t>(start);
-        if (selected.row == rows_ - 1) {
+        if (selected.row + band > rows_ - 1) {
             move.selected = selected;
             move.previous = selected;
         } else {
-            move.selected = {selected.row + 1, selected.column};
+            move.selected = {selected.row + band, selected.column};
             move.previous = {0, 0};
         }
         return move;
@@ -307,16 +348,16 @@ std::optional<ViewMove> TileView::planScroll(int code, std::int32_t tileBytes,
         if (last == nullptr || !(last->endOffset + b < size)) {
             return std::nullopt;
         }
-        const Tile* second = tileAt(1, 0);
+        const Tile* second = tileAt(band, 0);
         move.start =
             second != nullptr
                 ? second->startOffset
-                : static_cast<std::int32_t>(first->startOffset + std::int64_t{columns_} * b);
-        if (selected.row == 0) {
+                : static_cast<std::int32_t>(first->startOffset + std::int64_t{columns_} * band * b);
+        if (selected.row < band) {
             move.selected = selected;
             move.previous = selected;
         } else {
-            move.selected = {selected.row - 1, selected.column};
+            move.selected = {selected.row - band, selected.column};
             move.previous = {0, 0};
         }
         return move;

@@ -56,10 +56,11 @@ struct ViewMove {
     Selection previous;
 };
 
-// The grid of small tiles over the open file. Slot k (row-major) holds the tile covering the
-// file bytes [start + k x B, start + (k + 1) x B) while those bytes lie in the file; later slots
-// are empty. The tiles themselves are kept between moves and only decoded again: they are built
-// when the view's geometry changes, since every other move only changes their colours.
+// The grid of small tiles over the open file. Tile k of the page, in the slot the order gives it
+// (slotOfIndex), covers the file bytes [start + k x B, start + (k + 1) x B) while those bytes lie
+// in the file; the slots of later tiles are empty. The tiles themselves are kept between moves and
+// only decoded again: they are built when the view's geometry changes, since every other move only
+// changes their colours.
 class TileView {
   public:
     // The shape of a fresh main window: 15 x 10 slots for 8x8 tiles, spacing 1.04.
@@ -67,15 +68,22 @@ class TileView {
     TileView(const TileView&) = delete;
     TileView& operator=(const TileView&) = delete;
 
-    // A new grid shape; every slot becomes empty and the kept tiles are dropped.
+    // A new grid shape with 3-pixel cells of a fixed spacing (the Layout Canvas's); every slot
+    // becomes empty and the kept tiles are dropped.
     void setShape(std::int32_t rows, std::int32_t columns, double cellSpacing);
+    // The main view's shape and look: its rows and columns (rounded down to whole blocks of the
+    // order), its zoom and grid; the cells' spacing follows the look and the tile shape. A change
+    // empties every slot and drops the kept tiles.
+    void setLayout(ViewShape shape, ViewLook look);
+    ViewLook look() const { return look_; }
     // The top-left corner of tile (0, 0).
     void setOrigin(std::int32_t left, std::int32_t top);
 
     std::int32_t rows() const { return rows_; }
     std::int32_t columns() const { return columns_; }
     double cellSpacing() const { return cellSpacing_; }
-    ViewShape shape() const { return {rows_, columns_}; }
+    ViewShape shape() const { return {rows_, columns_, order_}; }
+    TileOrder order() const { return order_; }
     std::int32_t left() const { return left_; }
     std::int32_t top() const { return top_; }
 
@@ -84,6 +92,8 @@ class TileView {
     // The tile in a slot; null for an empty slot or a position outside the grid.
     Tile* tileAt(std::int32_t row, std::int32_t column) const;
     Tile* tileAt(Selection slot) const { return tileAt(slot.row, slot.column); }
+    // The slot of the page's last tile: the bottom right one in every order, as rows and columns
+    // are whole blocks.
     Tile* lastSlot() const { return tileAt(rows_ - 1, columns_ - 1); }
     // The tile the selection names, or null.
     Tile* selectedTile() const { return tileAt(selected); }
@@ -144,8 +154,15 @@ class TileView {
         TileDimensions tileShape;
         std::int32_t left = 0;
         std::int32_t top = 0;
+        std::int32_t cellSize = 0;
+        double spacing = 0;
+        // The steps between tiles' origins; 0: the classic step, the tile's size times 1.04.
+        std::int32_t stepX = 0;
+        std::int32_t stepY = 0;
         bool operator==(const Geometry&) const = default;
     };
+    // The geometry a fill of tiles of that shape builds.
+    Geometry geometryFor(TileDimensions tileShape) const;
     // The rectangle the frame fills around the slot's tile, pushed out on the sides `flags`
     // names; nothing for an empty slot.
     std::optional<Rect> frameRect(Selection slot, std::string_view flags) const;
@@ -156,6 +173,11 @@ class TileView {
     std::int32_t rows_ = 0;
     std::int32_t columns_ = 0;
     double cellSpacing_ = 1.0;
+    // Set by setLayout: the look decides the cells and steps; otherwise 3-pixel cells of
+    // cellSpacing_.
+    bool looked_ = false;
+    ViewLook look_;
+    TileOrder order_ = TileOrder::RowByRow;
     std::int32_t left_ = 7;
     std::int32_t top_ = 7;
     Geometry built_;

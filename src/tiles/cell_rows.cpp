@@ -25,15 +25,22 @@ void writeCellBlock(CellBounds* block, CellSpans across, CellSpans down)
 
 namespace {
 
-// One pixel row of `count` 3-pixel cells in the pixels of their indices.
+// One pixel row of `count` cells `width` pixels wide in the pixels of their indices.
 void buildLine(std::uint32_t* line, const std::uint8_t* indices, std::int32_t count,
-               const std::uint32_t* pixels)
+               const std::uint32_t* pixels, std::int32_t width)
 {
+    if (width == 3) {
+        // The default zoom, unrolled.
+        for (std::int32_t c = 0; c < count; ++c) {
+            const std::uint32_t pixel = pixels[indices[c]];
+            line[3 * c] = pixel;
+            line[3 * c + 1] = pixel;
+            line[3 * c + 2] = pixel;
+        }
+        return;
+    }
     for (std::int32_t c = 0; c < count; ++c) {
-        const std::uint32_t pixel = pixels[indices[c]];
-        line[3 * c] = pixel;
-        line[3 * c + 1] = pixel;
-        line[3 * c + 2] = pixel;
+        std::fill_n(line + static_cast<std::ptrdiff_t>(width) * c, width, pixels[indices[c]]);
     }
 }
 
@@ -52,13 +59,14 @@ bool isViewCellRow(const CellBounds* rowCells, std::int32_t count)
         return false;
     }
     const Rect first = rowCells[0].rect;
-    if (first.bottom < first.top) {
+    const int width = first.right - first.left;
+    if (first.bottom < first.top || width < 1 || width > maxViewCellWidth) {
         return false;
     }
     for (std::int32_t c = 0; c < count; ++c) {
         const Rect& r = rowCells[c].rect;
-        const int left = first.left + 3 * c;
-        if (r.left != left || r.right != left + 3 || r.top != first.top ||
+        const int left = first.left + width * c;
+        if (r.left != left || r.right != left + width || r.top != first.top ||
             r.bottom != first.bottom) {
             return false;
         }
@@ -78,17 +86,19 @@ bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
         return false; // off the surface, or empty: the cell by cell path is cheap enough
     }
     const int firstLeft = rowCells[0].rect.left;
-    if (firstLeft < 0 || std::int64_t{firstLeft} + 3 * std::int64_t{count} > surface.width()) {
+    const int width = rowCells[0].rect.right - firstLeft;
+    if (firstLeft < 0 || width < 1 || width > maxViewCellWidth ||
+        std::int64_t{firstLeft} + width * std::int64_t{count} > surface.width()) {
         return false;
     }
-    const Rect written{firstLeft, top, firstLeft + 3 * count, bottom};
+    const Rect written{firstLeft, top, firstLeft + width * count, bottom};
     surface.markDrawn(written); // written below, directly
     const std::ptrdiff_t stride = surface.stride();
     std::uint32_t* const first = surface.pixelsFor(written) + top * stride + firstLeft;
-    if (count == 8) {
+    if (count == 8 && width == 3) {
         // The view's rows: a line of fixed length, which the compiler copies inline.
         std::array<std::uint32_t, 24> line;
-        buildLine(line.data(), indices, 8, pixels);
+        buildLine(line.data(), indices, 8, pixels, 3);
         std::uint32_t* row = first;
         for (int y = top; y < bottom; ++y, row += stride) {
             std::memcpy(row, line.data(), sizeof line);
@@ -96,9 +106,9 @@ bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
         return true;
     }
     // One pixel row of the cells, then copied into every pixel row they cover.
-    std::array<std::uint32_t, 3 * maxViewRowCells> line;
-    buildLine(line.data(), indices, count, pixels);
-    const auto bytes = static_cast<std::size_t>(3 * count) * sizeof(std::uint32_t);
+    std::array<std::uint32_t, maxViewCellWidth * maxViewRowCells> line;
+    buildLine(line.data(), indices, count, pixels, width);
+    const auto bytes = static_cast<std::size_t>(width * count) * sizeof(std::uint32_t);
     std::uint32_t* row = first;
     for (int y = top; y < bottom; ++y, row += stride) {
         std::memcpy(row, line.data(), bytes);
@@ -113,9 +123,11 @@ ViewCellRows viewCellRows(const CellBounds* cells, std::int32_t rows, std::int32
         return found;
     }
     found.left = cells[0].rect.left;
+    found.cellWidth = cells[0].rect.right - cells[0].rect.left;
     for (std::int32_t r = 0; r < rows; ++r) {
         const CellBounds* row = cells + static_cast<std::ptrdiff_t>(r) * columns;
-        if (!isViewCellRow(row, columns) || row[0].rect.left != found.left) {
+        if (!isViewCellRow(row, columns) || row[0].rect.left != found.left ||
+            row[0].rect.right - row[0].rect.left != found.cellWidth) {
             return ViewCellRows{};
         }
         found.tops[static_cast<std::size_t>(r)] = row[0].rect.top;
@@ -135,21 +147,31 @@ bool fillViewCellBlock(platform::Surface& surface, const ViewCellRows& rows,
     const std::int32_t last = rows.count - 1;
     const std::int32_t top = rows.tops[0];
     const std::int32_t bottom = rows.bottoms[static_cast<std::size_t>(last)];
-    if (rows.left < 0 || top < 0 || rows.left + 3 * columns > surface.width() ||
-        bottom > surface.height()) {
+    const std::int32_t width = rows.cellWidth;
+    if (rows.left < 0 || top < 0 || width < 1 || width > maxViewCellWidth ||
+        rows.left + width * columns > surface.width() || bottom > surface.height()) {
         return false;
     }
     // Written below, directly.
-    const Rect written{rows.left, top, rows.left + 3 * columns, bottom};
+    const Rect written{rows.left, top, rows.left + width * columns, bottom};
     surface.markDrawn(written);
     const std::ptrdiff_t stride = surface.stride();
     std::uint32_t* const origin = surface.pixelsFor(written) + rows.left;
+    const auto lineBytes = static_cast<std::size_t>(width * columns) * sizeof(std::uint32_t);
     for (std::int32_t r = 0; r < rows.count; ++r, indices += columns) {
-        std::array<std::uint32_t, 3 * columns> line;
-        buildLine(line.data(), indices, columns, pixels);
         const int rowTop = rows.tops[static_cast<std::size_t>(r)];
         const int height = rows.bottoms[static_cast<std::size_t>(r)] - rowTop;
         std::uint32_t* row = origin + rowTop * stride;
+        if (width != 3) {
+            std::array<std::uint32_t, maxViewCellWidth * columns> wide;
+            buildLine(wide.data(), indices, columns, pixels, width);
+            for (int y = 0; y < height; ++y, row += stride) {
+                std::memcpy(row, wide.data(), lineBytes);
+            }
+            continue;
+        }
+        std::array<std::uint32_t, 3 * columns> line;
+        buildLine(line.data(), indices, columns, pixels, 3);
         if (height == 3) {
             // The view's cells: three rows of a line the compiler keeps in registers.
             std::memcpy(row, line.data(), sizeof line);

@@ -25,12 +25,14 @@ void writeCellBlock(CellBounds* block, CellSpans across, CellSpans down);
 // Entries from `count` on are left as they are.
 void fillPixelTable(std::array<std::uint32_t, 256>& table, const Palette& palette, int count = 256);
 
-// Whether a row of cells lies the way the view's tiles lay them: each 3 pixels wide, starting
-// where the one before ends, all with the first one's top and bottom.
+// Whether a row of cells lies the way the view's tiles lay them: each as wide as the first (1 to
+// maxViewCellWidth pixels, the view's zooms), starting where the one before ends, all with the
+// first one's top and bottom.
 bool isViewCellRow(const CellBounds* rowCells, std::int32_t count);
 
-// The longest such row drawn straight into the surface.
+// The longest such row drawn straight into the surface, and its widest cells.
 constexpr std::int32_t maxViewRowCells = 64;
+constexpr std::int32_t maxViewCellWidth = 8;
 
 // Draws such a row, cell c in pixels[indices[c]] (a pixel table), straight into the surface's
 // pixels, exactly as the cells' own fills would. False, drawing nothing, when the row does not lie
@@ -41,11 +43,12 @@ bool fillViewCellRow(platform::Surface& surface, const CellBounds* rowCells,
 
 // Where the rows of a view tile of 8 columns lie, kept apart from its cells so that a page of
 // tiles is drawn from a few bytes each: every row starts at `left`, row r spans tops[r] ..
-// bottoms[r].
+// bottoms[r], each cell cellWidth pixels wide.
 struct ViewCellRows {
     static constexpr std::int32_t maxRows = 32;
     static constexpr std::int32_t columns = 8;
     std::int32_t left = 0;
+    std::int32_t cellWidth = 3;
     std::int32_t count = 0; // 0: the tile's rows do not lie so
     std::array<std::int32_t, maxRows> tops{};
     std::array<std::int32_t, maxRows> bottoms{};

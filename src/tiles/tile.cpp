@@ -265,6 +265,7 @@ bool drawAsPage(const Grid<Tile*>& grid, DrawTarget target)
         for (std::int32_t c = 0; c < columns; ++c) {
             const Tile* tile = grid.at(r, c);
             if (tile == nullptr || tile->viewCellRows().count != shape.count ||
+                tile->viewCellRows().cellWidth != shape.cellWidth ||
                 tile->picture().byteSize() != cellRows * ViewCellRows::columns) {
                 return false;
             }
@@ -294,7 +295,7 @@ bool drawAsPage(const Grid<Tile*>& grid, DrawTarget target)
     page.tops = tops.data();
     page.rows = rows;
     page.cellColumns = ViewCellRows::columns;
-    page.cellWidth = 3;
+    page.cellWidth = shape.cellWidth;
     page.rowEnds = ends.data();
     page.cellRows = shape.count;
     page.tileIndices = cells.data();
@@ -318,7 +319,8 @@ void drawTileGrid(const Grid<Tile*>& grid, DrawTarget target)
     for (const Tile* tile : grid.cells()) {
         if (tile && tile->viewCellRows().count > 0) {
             const ViewCellRows& rows = tile->viewCellRows();
-            const Rect r{rows.left, rows.tops[0], rows.left + 3 * ViewCellRows::columns,
+            const Rect r{rows.left, rows.tops[0],
+                         rows.left + rows.cellWidth * ViewCellRows::columns,
                          rows.bottoms[static_cast<std::size_t>(rows.count - 1)]};
             around = around.right <= around.left
                          ? r

@@ -21,22 +21,22 @@ std::int32_t pageStartFor(std::int32_t offset, std::int32_t tileBytes, ViewShape
 {
     const std::int64_t b = tileBytes;
     const std::int64_t page = pageBytes(view, static_cast<std::int32_t>(b));
+    // Starts keep the blocks of the order whole, counted from baseOffset.
+    const std::int64_t unit = b * blockSize(view.order).tiles();
     const std::int64_t base = document.baseOffset;
     const std::int64_t size = fileSize(document);
     if (page == 0 || offset < base) {
         return document.baseOffset;
     }
-    // Candidate starts are base + k*b; the lowest whose page reaches the offset has
-    // k*b >= offset - base - page + 1. It never passes the offset, because page >= b.
+    // Candidate starts are base + k*unit; the lowest whose page reaches the offset has
+    // k*unit >= offset - base - page + 1. It never passes the offset, because page >= unit.
     const std::int64_t shortfall = offset - base - page + 1;
-    const std::int64_t k = shortfall <= 0 ? 0 : (shortfall + b - 1) / b;
-    const std::int64_t start = base + k * b;
+    const std::int64_t k = shortfall <= 0 ? 0 : (shortfall + unit - 1) / unit;
+    const std::int64_t start = base + k * unit;
     if (start >= size) {
         return document.baseOffset;
     }
-    const std::int64_t slot = (offset - start) / b;
-    selection.row = static_cast<std::int32_t>(slot / view.columns);
-    selection.column = static_cast<std::int32_t>(slot % view.columns);
+    selection = slotOfIndex(static_cast<std::int32_t>((offset - start) / b), view);
     return static_cast<std::int32_t>(start);
 }
 

@@ -1,31 +1,19 @@
 #pragma once
 
 #include "document/document.h"
+#include "tiles/view_geometry.h"
 
 #include <cstdint>
 
 namespace tess {
 
-// The tile view's grid shape, in tiles.
-struct ViewShape {
-    std::int32_t rows = 0;
-    std::int32_t columns = 0;
-};
-
-// A slot of the tile view's grid; (-1, -1) before any file is shown.
-struct Selection {
-    std::int32_t row = -1;
-    std::int32_t column = -1;
-    bool operator==(const Selection&) const = default;
-};
-
 // Bytes one screen of the view shows: rows x columns x bytesPerTile (0 for an empty shape).
 std::int64_t pageBytes(ViewShape view, std::int32_t tileBytes);
 
-// The lowest view start, in steps of one tile from baseOffset and below the file size, whose page
-// shows `offset`; `selection` moves to the slot of the tile holding it. When no such page exists
-// (the offset lies before baseOffset, or past every start) returns baseOffset and leaves the
-// selection alone.
+// The lowest view start, in steps of one block of the order (one tile row by row) from baseOffset
+// and below the file size, whose page shows `offset`; `selection` moves to the slot of the tile
+// holding it. When no such page exists (the offset lies before baseOffset, or past every start)
+// returns baseOffset and leaves the selection alone.
 std::int32_t pageStartFor(std::int32_t offset, std::int32_t tileBytes, ViewShape view,
                           const Document& document, Selection& selection);
 

@@ -61,7 +61,13 @@ TEST_F(PreferencesTest, FirstRunShowsTheNoticeOnceAndWritesTheDefaults)
     for (int slot = 1; slot <= 9; ++slot) {
         EXPECT_EQ(key["MRU_File" + std::to_string(slot)].text, "dummy" + std::to_string(slot));
     }
-    EXPECT_EQ(key.size(), 21u);
+    // The view's settings: zoom 3, columns fitted, row by row, no grid.
+    EXPECT_EQ(key["ViewZoom"].number, 3u);
+    for (const char* name : {"ViewColumns", "ViewOrder", "ViewGrid"}) {
+        ASSERT_TRUE(key.count(name)) << name;
+        EXPECT_EQ(key[name].number, 0u) << name;
+    }
+    EXPECT_EQ(key.size(), 25u);
     EXPECT_EQ(win().rect.left, 0);
     EXPECT_EQ(win().rect.top, 0);
 

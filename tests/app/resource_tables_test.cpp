@@ -478,6 +478,19 @@ TEST(ResourceTables, Menu106ItemByItem)
                   cmd(40055, "Page D&own\tPage Down"),
                   sep(),
                   jump,
+                  sep(),
+                  cmd(40065, "Zoom &In\tCtrl++"),
+                  cmd(40066, "&Zoom Out\tCtrl+-"),
+                  cmd(40067, "&Actual Size\tCtrl+0"),
+                  cmd(40068, "&Columns..."),
+                  popup("&Tile Order",
+                        {
+                            cmd(40069, "&Row by Row"),
+                            cmd(40070, "8x&16 (pairs)"),
+                            cmd(40071, "16x16 (&2x2 blocks)"),
+                            cmd(40072, "32x32 (&4x4 blocks)"),
+                        }),
+                  cmd(40073, "Tile &Grid"),
               }),
         popup("&Help",
               {
@@ -505,6 +518,12 @@ constexpr int F1 = 0x70;
 constexpr int F4 = 0x73;
 constexpr int F6 = 0x75;
 constexpr int F7 = 0x76;
+constexpr int End = 0x23;
+constexpr int Home = 0x24;
+constexpr int Add = 0x6B;
+constexpr int Subtract = 0x6D;
+constexpr int OemPlus = 0xBB;
+constexpr int OemMinus = 0xBD;
 } // namespace Vk
 
 TEST(ResourceTables, AcceleratorTable108KeyByKey)
@@ -556,6 +575,15 @@ TEST(ResourceTables, AcceleratorTable108KeyByKey)
         {"Page Up", Vk::PageUp, none, 57664},
         {"Page Down", Vk::PageDown, none, 40037},
         {"F1", Vk::F1, none, 40011},
+        // Zoom: "+" with or without Shift, and the keypad's.
+        {"Ctrl+=", Vk::OemPlus, ctrl, 40065},
+        {"Ctrl++", Vk::OemPlus, ctrl | shift, 40065},
+        {"Ctrl+keypad +", Vk::Add, ctrl, 40065},
+        {"Ctrl+-", Vk::OemMinus, ctrl, 40066},
+        {"Ctrl+keypad -", Vk::Subtract, ctrl, 40066},
+        {"Ctrl+0", '0', ctrl, 40067},
+        {"Ctrl+Home", Vk::Home, ctrl, 40074},
+        {"Ctrl+End", Vk::End, ctrl, 40075},
     };
     const platform::AcceleratorTable* table = resources::acceleratorTable(108);
     ASSERT_NE(table, nullptr);

@@ -86,9 +86,9 @@ TEST(Resources, EveryKeyIsUniqueAndReachesAMenuItemOrItsOwnCursorIdentifier)
 {
     const platform::AcceleratorTable* table = resources::acceleratorTable(108);
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->entries.size(), 35u);
+    EXPECT_EQ(table->entries.size(), 43u);
     const platform::MenuTemplate* menu = resources::menuTemplate(106);
-    const std::set<int> keyOnly = {40033, 40034, 40035, 40036, 40037, 57664};
+    const std::set<int> keyOnly = {40033, 40034, 40035, 40036, 40037, 57664, 40074, 40075};
     std::set<std::pair<int, unsigned>> keys;
     for (const auto& a : table->entries) {
         EXPECT_TRUE(keys.insert({a.key, a.modifiers}).second) << "duplicate key " << a.key;

@@ -212,7 +212,7 @@ TEST_F(ViewTest, AClickOnAnEmptySlotOfTheLastRowFallsBackToThePreviousSelection)
     EXPECT_EQ(surface().colourAt(tile.left - 1, tile.top + 5), frameColour);
 }
 
-TEST_F(ViewTest, ScrollPositionsCountPageStartsAndThumbDragsDoNothing)
+TEST_F(ViewTest, ScrollPositionsCountPageStartsAndTopBottomAndEndScrollDoNothing)
 {
     openWith(counting(8192));
     scroll(S::lineDown);
@@ -224,7 +224,7 @@ TEST_F(ViewTest, ScrollPositionsCountPageStartsAndThumbDragsDoNothing)
 
     const std::int32_t start = viewStart();
     const Selection sel = selected();
-    for (int code : {4, 5, 6, 7, 8}) { // thumb position and track, top, bottom, end
+    for (int code : {6, 7, 8}) { // top, bottom, end (the thumb's codes move the view)
         scroll(code);
     }
     EXPECT_EQ(viewStart(), start);

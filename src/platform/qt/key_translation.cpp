@@ -127,6 +127,13 @@ std::optional<int> virtualKeyOf(int qtKey)
         return 0x2D;
     case Qt::Key_Delete:
         return VirtualKey::Delete;
+    // "+" comes as Key_Plus from the keypad and with Shift from the "=+" key, "=" without: the
+    // accelerators see the "=+" key either way, as Windows names it.
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        return VirtualKey::OemPlus;
+    case Qt::Key_Minus:
+        return VirtualKey::OemMinus;
     default:
         return std::nullopt;
     }

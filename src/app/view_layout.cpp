@@ -1,0 +1,280 @@
+#include "app/view_layout.h"
+
+#include "app/application.h"
+#include "app/current_format.h"
+#include "app/main_window.h"
+#include "app/view_commands.h"
+#include "resources/resource_ids.h"
+#include "resources/resources.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tess {
+
+namespace {
+
+namespace B = resources::MainControl;
+namespace D = resources::DialogControl;
+using platform::Message;
+
+constexpr std::int32_t maxColumns = 256;
+constexpr const char* columnsCaption = "Columns";
+
+// Fills the view from `start` with `slot` selected and shows it all again: the window erased,
+// the editor, the panel, the view, the frame and the scroll bar.
+void showViewFrom(Application& app, std::int32_t start, Selection slot)
+{
+    MainWindowState& m = app.main;
+    platform::Platform& p = app.platform;
+    const ViewSource source = viewSource(app);
+    m.view.fill(start, source);
+    m.view.selected = slot;
+    m.view.previous = {0, 0};
+    p.scrollSetRange(m.window, B::scrollBar, 0,
+                     scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
+    p.redrawWindow(m.window);
+    drawEditor(app);
+    drawPalettePanel(app);
+    m.view.draw(app.mainTarget());
+    m.view.highlightAfterMove(app.mainTarget(), statusLine(app), app.document);
+    const Tile* tile = m.view.selectedTile();
+    p.scrollSetPosition(m.window, B::scrollBar,
+                        scrollPositionFor(tile != nullptr ? tile->startOffset : start,
+                                          source.tileBytes(), m.view.shape(), app.document),
+                        true);
+}
+
+// Shows the page holding `offset` with its tile selected.
+void showOffset(Application& app, std::int32_t offset)
+{
+    MainWindowState& m = app.main;
+    Selection slot{0, 0};
+    const std::int32_t start =
+        pageStartFor(offset, viewSource(app).tileBytes(), m.view.shape(), app.document, slot);
+    showViewFrom(app, start, slot);
+}
+
+void setZoom(Application& app, std::int32_t zoom)
+{
+    ViewLook& look = app.main.viewLook;
+    zoom = std::clamp(zoom, ViewLook::minZoom, ViewLook::maxZoom);
+    if (zoom == look.zoom) {
+        return;
+    }
+    look.zoom = zoom;
+    reshapeView(app);
+}
+
+// The "Columns" dialog: the current setting, selected, and on OK the value typed; a value out of
+// range gets a message and the dialog stays.
+std::intptr_t columnsProcedure(Application& app, platform::WindowHandle dialog,
+                               const Message& message, std::int32_t& chosen)
+{
+    platform::Platform& p = app.platform;
+    switch (message.type) {
+    case Message::Type::InitDialog:
+        p.setControlText(dialog, D::edit, std::to_string(app.main.viewColumnsSetting));
+        // The field has the keyboard, its text selected, as the dialog's first stop.
+        return 1;
+    case Message::Type::Command:
+        if (message.id == D::ok) {
+            const std::optional<std::int32_t> value =
+                columnsFromText(p.controlText(dialog, D::edit));
+            if (!value) {
+                p.messageBox(dialog, "Type a number of columns from 1 to 256, or 0 to fit them to "
+                                     "the window.",
+                             columnsCaption, platform::MessageButtons::Ok,
+                             platform::MessageIcon::Error);
+                p.setFocus(dialog, D::edit);
+                return 1;
+            }
+            chosen = *value;
+            p.endDialog(dialog, 1);
+            return 1;
+        }
+        if (message.id == D::cancel) {
+            p.endDialog(dialog, 0);
+            return 1;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+ViewShape fittedViewShape(const MainWindowState& m, TileDimensions tileShape)
+{
+    const ViewLook& look = m.viewLook;
+    const std::int32_t fitColumns =
+        look.fittingTiles(m.viewRoomWidth, tileShape.columns, tileShape.rows);
+    const std::int32_t fitRows = look.fittingTiles(m.viewRoomHeight, tileShape.rows, tileShape.rows);
+    const std::int32_t columns =
+        m.viewColumnsSetting > 0 ? std::min(m.viewColumnsSetting, fitColumns) : fitColumns;
+    return {fitRows, columns, m.viewOrder};
+}
+
+void shapeView(Application& app)
+{
+    MainWindowState& m = app.main;
+    m.view.setLayout(fittedViewShape(m, currentTileShape(app)), m.viewLook);
+}
+
+void reshapeView(Application& app)
+{
+    MainWindowState& m = app.main;
+    const Tile* tile = m.view.selectedTile();
+    const std::int32_t offset = tile != nullptr ? tile->startOffset : app.document.baseOffset;
+    shapeView(app);
+    if (!app.canDraw()) {
+        return;
+    }
+    if (!app.document.fileLoaded) {
+        app.platform.redrawWindow(m.window);
+        return;
+    }
+    showOffset(app, offset);
+}
+
+std::optional<std::int32_t> columnsFromText(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ') {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && text.back() == ' ') {
+        text.remove_suffix(1);
+    }
+    std::int32_t value = -1;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || value < 0 ||
+        value > maxColumns) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+void zoomInCommand(Application& app)
+{
+    setZoom(app, app.main.viewLook.zoom + 1);
+}
+
+void zoomOutCommand(Application& app)
+{
+    setZoom(app, app.main.viewLook.zoom - 1);
+}
+
+void actualSizeCommand(Application& app)
+{
+    setZoom(app, ViewLook::defaultZoom);
+}
+
+void columnsCommand(Application& app)
+{
+    const platform::DialogTemplate* dialog = resources::dialogTemplate(resources::columnsDialogId);
+    if (dialog == nullptr) {
+        return;
+    }
+    std::int32_t chosen = app.main.viewColumnsSetting;
+    const int result = app.platform.runModalDialog(
+        *dialog, app.main.window,
+        [&app, &chosen](platform::WindowHandle window, const Message& message) {
+            return columnsProcedure(app, window, message, chosen);
+        },
+        0);
+    if (result == 0 || chosen == app.main.viewColumnsSetting) {
+        return;
+    }
+    app.main.viewColumnsSetting = chosen;
+    reshapeView(app);
+}
+
+void tileOrderCommand(Application& app, TileOrder order)
+{
+    if (order == app.main.viewOrder) {
+        return;
+    }
+    app.main.viewOrder = order;
+    reshapeView(app);
+}
+
+void tileGridCommand(Application& app)
+{
+    app.main.viewLook.grid = !app.main.viewLook.grid;
+    reshapeView(app);
+}
+
+void viewHomeCommand(Application& app)
+{
+    if (!app.document.fileLoaded || !app.canDraw()) {
+        return;
+    }
+    showViewFrom(app, app.document.baseOffset, {0, 0});
+}
+
+void viewEndCommand(Application& app)
+{
+    if (!app.document.fileLoaded || !app.canDraw()) {
+        return;
+    }
+    const std::int32_t tileBytes = viewSource(app).tileBytes();
+    const std::int64_t size = fileSize(app.document);
+    // The last whole tile from baseOffset on.
+    if (tileBytes <= 0 || size - app.document.baseOffset < tileBytes) {
+        return;
+    }
+    const std::int64_t last =
+        app.document.baseOffset +
+        (size - app.document.baseOffset - tileBytes) / tileBytes * tileBytes;
+    showOffset(app, static_cast<std::int32_t>(last));
+}
+
+void scrollViewTo(Application& app, int position)
+{
+    if (!app.document.fileLoaded || !app.canDraw()) {
+        return;
+    }
+    MainWindowState& m = app.main;
+    const std::int32_t tileBytes = viewSource(app).tileBytes();
+    const std::int64_t page = pageBytes(m.view.shape(), tileBytes);
+    if (page <= 0) {
+        return;
+    }
+    // Position k names the page that holds baseOffset + (k - 1) pages, as scrollPositionFor
+    // counts them: page starts are whole rows from baseOffset.
+    const std::int64_t size = fileSize(app.document);
+    std::int64_t start = app.document.baseOffset + std::max(position - 1, 0) * page;
+    if (start >= size) {
+        return;
+    }
+    const Tile* first = m.view.tileAt(0, 0);
+    if (first != nullptr && first->startOffset == start) {
+        return;
+    }
+    const Selection slot = m.view.selected.row >= 0 ? m.view.selected : Selection{0, 0};
+    showViewFrom(app, static_cast<std::int32_t>(start), slot);
+}
+
+void wheelView(Application& app, int notches, unsigned modifiers)
+{
+    if (notches == 0) {
+        return;
+    }
+    if ((modifiers & platform::KeyModifier::Control) != 0) {
+        setZoom(app, app.main.viewLook.zoom + notches);
+        return;
+    }
+    if (!app.document.fileLoaded || !app.canDraw()) {
+        return;
+    }
+    const bool pages = (modifiers & platform::KeyModifier::Shift) != 0;
+    const int code = notches > 0 ? (pages ? ScrollCode::pageUp : ScrollCode::lineUp)
+                                 : (pages ? ScrollCode::pageDown : ScrollCode::lineDown);
+    const int steps = (notches > 0 ? notches : -notches) * (pages ? 1 : 3);
+    for (int k = 0; k < steps; ++k) {
+        scrollView(app, code);
+    }
+}
+
+} // namespace tess

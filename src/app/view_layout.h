@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tiles/view_geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace tess {
+
+struct Application;
+struct MainWindowState;
+struct TileDimensions;
+
+// The view's shape for tiles of that shape: as many rows as fit the view's room, and the chosen
+// columns (0: as many as fit; more than fit are cut to what fits), in the chosen order.
+ViewShape fittedViewShape(const MainWindowState& m, TileDimensions tileShape);
+// Gives the view the shape and look the main window's state asks for now; nothing is drawn.
+void shapeView(Application& app);
+// The same after a change of zoom, grid, columns or order: the view is filled again around the
+// selected tile, which stays selected, and drawn.
+void reshapeView(Application& app);
+
+// A columns text as typed in the "Columns" dialog: 0 to 256. Nothing for anything else.
+std::optional<std::int32_t> columnsFromText(std::string_view text);
+
+void zoomInCommand(Application& app);
+void zoomOutCommand(Application& app);
+void actualSizeCommand(Application& app);
+void columnsCommand(Application& app);
+void tileOrderCommand(Application& app, TileOrder order);
+void tileGridCommand(Application& app);
+// Ctrl+Home and Ctrl+End: the view's first page (from baseOffset) and its last, the first or
+// last tile selected.
+void viewHomeCommand(Application& app);
+void viewEndCommand(Application& app);
+// The scroll bar's thumb dragged to `position`: the view starts at that page, in whole rows from
+// baseOffset.
+void scrollViewTo(Application& app, int position);
+// The mouse wheel over the view: `notches` (positive away from the user) moves three rows each,
+// a page each with Shift, and zooms with Ctrl.
+void wheelView(Application& app, int notches, unsigned modifiers);
+
+} // namespace tess
