@@ -2,7 +2,8 @@
 # Builds the Windows programs (scripts/build-windows.sh) and runs their tests under Wine, in a
 # Wine prefix of its own that is removed afterwards. The console programs' tests need no display;
 # the Win32 platform's tests (ctest label "display") and a short run of tessarine.exe itself get
-# a virtual display of their own (Xvfb with openbox, scripts/lib/xsession.sh).
+# a virtual display of their own (Xvfb with openbox, scripts/lib/xsession.sh). The programs must
+# import only DLLs that every Windows has, and they run in a prefix that holds no other DLL.
 #
 #   bash scripts/test-windows.sh [BUILD_FOLDER]    (default build/win32)
 set -euo pipefail
@@ -11,6 +12,11 @@ build="${1:-build/win32}"
 bash scripts/build-windows.sh "$build"
 source scripts/lib/xsession.sh
 source scripts/lib/win32_smoke.sh
+source scripts/lib/win32_dlls.sh
+
+echo "== the programs' DLLs =="
+win32_check_imports "$build/tessarine.exe" "$build/tessarine-sheet.exe" "$build"/tests/*.exe
+echo "only DLLs of Windows itself"
 
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine
@@ -32,10 +38,18 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first start makes the prefix (some seconds); the tests then share its server.
+# The first start makes the prefix (some seconds); the tests then share its server. What Wine's
+# own package does not ship goes from the prefix, as a clean Windows lacks it, and the program
+# starts again without it.
 echo "== the sheet tool under Wine =="
 if ! "$wine" "$build/tessarine-sheet.exe" --help >"$scratch/help.txt" 2>"$scratch/first-start.log"; then
   cat "$scratch/first-start.log" >&2
+  exit 1
+fi
+win32_strip_prefix "$WINEPREFIX"
+if ! "$wine" "$build/tessarine-sheet.exe" --help >"$scratch/help.txt" 2>"$scratch/start.log"; then
+  echo "the sheet tool does not start in a prefix without the DLLs a clean Windows lacks" >&2
+  cat "$scratch/start.log" >&2
   exit 1
 fi
 head -n 2 "$scratch/help.txt"
@@ -60,3 +74,10 @@ echo "== the Win32 platform's tests on a virtual display =="
 ctest --test-dir "$build" --output-on-failure --timeout 300 -L display
 echo "== tessarine.exe on a virtual display =="
 win32_smoke "$smoke" "$wine" "$(realpath "$build/tessarine.exe")"
+# The prefix was not made again on the way (which would have brought its DLLs back).
+put_back="$(win32_strip_prefix "$WINEPREFIX")"
+if [ -n "$put_back" ]; then
+  echo "Wine made the prefix again during the run; the programs may have used its DLLs:" >&2
+  echo "$put_back" >&2
+  exit 1
+fi
