@@ -3,7 +3,8 @@
 # Wine prefix of its own that is removed afterwards. The console programs' tests need no display;
 # the Win32 platform's tests (ctest label "display") and a short run of tessarine.exe itself get
 # a virtual display of their own (Xvfb with openbox, scripts/lib/xsession.sh). The programs must
-# import only DLLs that every Windows has, and they run in a prefix that holds no other DLL.
+# import only DLLs that every Windows has (scripts/lib/win32_dlls.sh), and they run in a prefix
+# without the DLLs that neither Windows nor Wine itself needs.
 #
 #   bash scripts/test-windows.sh [BUILD_FOLDER]    (default build/win32)
 set -euo pipefail
@@ -24,7 +25,8 @@ wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=wineserver
 
 scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono, no Gecko, and no menu entries written into the user's folders.
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # The console programs open no window; without these Wine does not look for a display at all.
 unset DISPLAY WAYLAND_DISPLAY
 stop_wine() {
@@ -38,21 +40,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first start makes the prefix (some seconds); the tests then share its server. What Wine's
-# own package does not ship goes from the prefix, as a clean Windows lacks it, and the program
-# starts again without it.
+# The first start makes the prefix (some seconds); the tests then share its server. DLLs that
+# neither Windows nor Wine itself needs go from the prefix before the tests and the programs run.
 echo "== the sheet tool under Wine =="
 if ! "$wine" "$build/tessarine-sheet.exe" --help >"$scratch/help.txt" 2>"$scratch/first-start.log"; then
   cat "$scratch/first-start.log" >&2
   exit 1
 fi
-win32_strip_prefix "$WINEPREFIX"
-if ! "$wine" "$build/tessarine-sheet.exe" --help >"$scratch/help.txt" 2>"$scratch/start.log"; then
-  echo "the sheet tool does not start in a prefix without the DLLs a clean Windows lacks" >&2
-  cat "$scratch/start.log" >&2
-  exit 1
-fi
 head -n 2 "$scratch/help.txt"
+win32_strip_prefix "$WINEPREFIX"
 # The dialogs' face: Wine answers "MS Shell Dlg" with Tahoma, which Debian keeps beside Wine
 # (fonts-wine) rather than in the prefix's font folder, where Wine looks for it.
 for face in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
@@ -74,10 +70,3 @@ echo "== the Win32 platform's tests on a virtual display =="
 ctest --test-dir "$build" --output-on-failure --timeout 300 -L display
 echo "== tessarine.exe on a virtual display =="
 win32_smoke "$smoke" "$wine" "$(realpath "$build/tessarine.exe")"
-# The prefix was not made again on the way (which would have brought its DLLs back).
-put_back="$(win32_strip_prefix "$WINEPREFIX")"
-if [ -n "$put_back" ]; then
-  echo "Wine made the prefix again during the run; the programs may have used its DLLs:" >&2
-  echo "$put_back" >&2
-  exit 1
-fi

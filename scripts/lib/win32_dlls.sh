@@ -3,8 +3,10 @@
 #   win32_check_imports EXE...   fails, naming the DLL, when a program imports a DLL that is not
 #                                part of every Windows (a library to be linked statically)
 #   win32_strip_prefix PREFIX    removes from the prefix's system folders every DLL that Wine's
-#                                own package does not ship: Debian's Wine puts a zlib1.dll into
-#                                every prefix, which would hide a program's need of it
+#                                own package does not ship and its own DLLs do not import, which
+#                                would hide a program's need of it (Debian's Wine puts a
+#                                zlib1.dll into every prefix, which its user32.dll imports: that
+#                                one stays, and only the import check tells it is not needed)
 
 # DLLs that come with every Windows, lower case and without ".dll".
 win32_system_dlls="advapi32 comctl32 comdlg32 gdi32 kernel32 msvcrt ole32 oleaut32 shell32
@@ -43,13 +45,14 @@ win32_check_imports() {
 }
 
 win32_strip_prefix() {
-  local prefix=$1 folder file name each
-  # Wine's own DLLs, as its package lists them (Debian's libwine).
+  local prefix=$1 folder file name each wine_dir=""
+  # Wine's own DLLs, as its package lists them (Debian's libwine), and the folder they are in.
   local -A own=()
   while IFS= read -r each; do
+    wine_dir="${each%/*}"
+    each="${each##*/}"
     own[${each,,}]=1
-  done < <(dpkg-query -L libwine:amd64 libwine:i386 2>/dev/null |
-           sed -n 's|.*/[a-z0-9_]*-windows/\([^/]*\)$|\1|p')
+  done < <(dpkg-query -L libwine:amd64 2>/dev/null | grep -i '/x86_64-windows/[^/]*\.dll$' || true)
   for folder in "$prefix/drive_c/windows/system32" "$prefix/drive_c/windows/syswow64"; do
     [ -d "$folder" ] || continue
     for file in "$folder"/*.[dD][lL][lL]; do
@@ -61,6 +64,12 @@ win32_strip_prefix() {
         [ -n "${own[$name]:-}" ] && continue
       else
         case "$name" in zlib*.dll | lib*.dll) ;; *) continue ;; esac
+      fi
+      # One that Wine's own DLLs import stays, or nothing would start: Debian builds Wine's
+      # user32.dll over zlib1.dll. The programs' import tables tell that they do not need it.
+      if [ -n "$wine_dir" ] && grep -qaiF -- "$name" "$wine_dir"/*.dll; then
+        echo "kept in the Wine prefix, as Wine's own DLLs import it: $name"
+        continue
       fi
       echo "removed from the Wine prefix: ${file#"$prefix"/}"
       rm -f "$file"

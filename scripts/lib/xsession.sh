@@ -1,7 +1,7 @@
 # Sourced by the scripts that drive the real program on a virtual display:
 #   xsession_start WORK       Xvfb (a free display of its own choosing) and openbox, with the XDG
-#                             folders and the runtime folder under WORK, so that no user's
-#                             preferences or display are touched
+#                             folders (configuration, data, cache, runtime) under WORK, so that
+#                             no user's preferences, window manager state or display are touched
 #   program_choose [PATH]     sets "$program" to PATH, or to a Release build of tessarine made
 #                             now when PATH is empty; exits with 2 when there is no program
 #   program_start ARGS...     starts "$program" (cwd: $program_cwd, default WORK), output in
@@ -20,8 +20,8 @@ xsession_pids=()
 xsession_start() {
   xsession_work="$1"
   export XDG_CONFIG_HOME="$xsession_work/config" XDG_DATA_HOME="$xsession_work/data"
-  export XDG_RUNTIME_DIR="$xsession_work/runtime"
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+  export XDG_CACHE_HOME="$xsession_work/cache" XDG_RUNTIME_DIR="$xsession_work/runtime"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
