@@ -21,8 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# A static zlib rather than its import library.
-set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+# The library suffixes set here would not hold: CMake's Windows platform file sets them again
+# after this file, import libraries (.dll.a) first. CMakeLists.txt asks for the static zlib.
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 

@@ -35,15 +35,10 @@ fail() {
 }
 
 # The frame of a client window as "x y width height": the client's place on the screen less the
-# frame extents the window manager announces. (xdotool's own geometry of a reparented window
-# counts the frame offset twice, so the place comes from xwininfo.)
+# frame extents the window manager announces.
 frame_of() {
-  local info extents left right top bottom x y w h
-  info="$(xwininfo -id "$1")"
-  x="$(awk '/Absolute upper-left X/ {print $4}' <<<"$info")"
-  y="$(awk '/Absolute upper-left Y/ {print $4}' <<<"$info")"
-  w="$(awk '/^ *Width:/ {print $2}' <<<"$info")"
-  h="$(awk '/^ *Height:/ {print $2}' <<<"$info")"
+  local extents left right top bottom x y w h
+  read -r x y w h < <(window_area "$1")
   extents="$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ' ')"
   IFS=, read -r left right top bottom <<<"${extents:-0,0,0,0}"
   echo "$((x - left)) $((y - top)) $((w + left + right)) $((h + top + bottom))"

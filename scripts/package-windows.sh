@@ -19,6 +19,9 @@ rm -rf "$build/package"
 mkdir -p "$stage" dist
 x86_64-w64-mingw32-strip -o "$stage/tessarine.exe" "$build/tessarine.exe"
 x86_64-w64-mingw32-strip -o "$stage/tessarine-sheet.exe" "$build/tessarine-sheet.exe"
+# They run on a clean Windows: no DLL beyond the system's own.
+source scripts/lib/win32_dlls.sh
+win32_check_imports "$stage/tessarine.exe" "$stage/tessarine-sheet.exe"
 cp -r docs/manual "$stage/manual"
 # Windows text files end their lines with CR LF.
 sed 's/$/\r/' >"$stage/README.txt" <<TEXT
@@ -40,6 +43,7 @@ For example:
   tessarine-sheet.exe insert game.sfc font.png --offset x8000 --lorom --bpp 2 --count 96
 
 The programs need no installation and no other files: unpack the folder anywhere.
+They run on any 64-bit Windows as it comes, with no DLLs to install beside them.
 Paths may name files in any language. A save replaces the ROM file whole or leaves
 it as it was. The editor keeps its preferences in the registry under
 HKEY_CURRENT_USER\\Software\\Tessarine and its scratch files in

@@ -2,7 +2,9 @@
 # Builds the Windows programs (scripts/build-windows.sh) and runs their tests under Wine, in a
 # Wine prefix of its own that is removed afterwards. The console programs' tests need no display;
 # the Win32 platform's tests (ctest label "display") and a short run of tessarine.exe itself get
-# a virtual display of their own (Xvfb with openbox, scripts/lib/xsession.sh).
+# a virtual display of their own (Xvfb with openbox, scripts/lib/xsession.sh). The programs must
+# import only DLLs that every Windows has (scripts/lib/win32_dlls.sh), and they run in a prefix
+# without the DLLs that neither Windows nor Wine itself needs.
 #
 #   bash scripts/test-windows.sh [BUILD_FOLDER]    (default build/win32)
 set -euo pipefail
@@ -11,6 +13,11 @@ build="${1:-build/win32}"
 bash scripts/build-windows.sh "$build"
 source scripts/lib/xsession.sh
 source scripts/lib/win32_smoke.sh
+source scripts/lib/win32_dlls.sh
+
+echo "== the programs' DLLs =="
+win32_check_imports "$build/tessarine.exe" "$build/tessarine-sheet.exe" "$build"/tests/*.exe
+echo "only DLLs of Windows itself"
 
 wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || wine=wine
@@ -18,7 +25,8 @@ wineserver=/usr/lib/wine/wineserver64
 [ -x "$wineserver" ] || wineserver=wineserver
 
 scratch="$(mktemp -d)"
-export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono, no Gecko, and no menu entries written into the user's folders.
+export WINEPREFIX="$scratch/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # The console programs open no window; without these Wine does not look for a display at all.
 unset DISPLAY WAYLAND_DISPLAY
 stop_wine() {
@@ -32,13 +40,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first start makes the prefix (some seconds); the tests then share its server.
+# The first start makes the prefix (some seconds); the tests then share its server. DLLs that
+# neither Windows nor Wine itself needs go from the prefix before the tests and the programs run.
 echo "== the sheet tool under Wine =="
 if ! "$wine" "$build/tessarine-sheet.exe" --help >"$scratch/help.txt" 2>"$scratch/first-start.log"; then
   cat "$scratch/first-start.log" >&2
   exit 1
 fi
 head -n 2 "$scratch/help.txt"
+win32_strip_prefix "$WINEPREFIX"
 # The dialogs' face: Wine answers "MS Shell Dlg" with Tahoma, which Debian keeps beside Wine
 # (fonts-wine) rather than in the prefix's font folder, where Wine looks for it.
 for face in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do

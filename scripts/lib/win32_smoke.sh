@@ -3,7 +3,8 @@
 #   win32_smoke WORK WINE EXE
 # It opens a console font (16 header bytes, then 256 one-bit 8x8 glyphs), answers the
 # header-length question with a custom offset by keys, checks that the view shows the glyphs by
-# their bits in a screenshot, that Page Down moves the view, and that Alt+F4 ends the program.
+# their bits in a screenshot and that the scroll bar beside it ends where it ends, that Page Down
+# moves the view, and that Alt+F4 ends the program.
 
 # Glyph g's rows: g, a full row, an empty row, g, not g, a full row, an empty row, g. The full and
 # empty rows tell which colour is a set bit; the others tell which glyph is shown.
@@ -61,6 +62,54 @@ smoke_read_tile() {
   echo "${rows[0]}"
 }
 
+# Photographs the screen into SHOT and finds the view's first tile showing glyph 0 below the
+# window area's corner (X, Y): "dx dy 0", its place from that corner. A slow first paint gets a
+# few more screenshots.
+smoke_find_tile() {
+  local shot=$1 x=$2 y=$3 dx dy glyph
+  for _ in 1 2 3 4 5; do
+    import -window root "$shot"
+    local -a shown=()
+    mapfile -t shown < <(smoke_pixels "$shot" "$x" "$y")
+    for dy in $(seq 0 60); do
+      for dx in $(seq 0 12); do
+        if glyph="$(smoke_read_tile shown "$dx" "$dy")" && [ "$glyph" = 0 ]; then
+          echo "$dx $dy $glyph"
+          return 0
+        fi
+      done
+    done
+    sleep 1
+  done
+  return 1
+}
+
+# The last row, from TOP to BOTTOM, of column X of a screenshot that is not the grey (240) the
+# program paints its windows' background with.
+smoke_last_row() {
+  local shot=$1 x=$2 top=$3 bottom=$4 row=$3 value last=""
+  while read -r value; do
+    [ "$value" -ne 240 ] && last=$row
+    row=$((row + 1))
+  done < <(convert "$shot" -crop "1x$((bottom - top + 1))+$x+$top" +repage -depth 8 gray:- |
+           od -An -v -tu1 -w1)
+  echo "$last"
+}
+
+# The scroll bar beside the view (at 245, 7 in the client area whose corner is at CX, CY, 15
+# pixels wide) ends where the view's last row of tiles ends, as the layout puts them.
+smoke_scroll_bar_beside_view() {
+  local shot=$1 cx=$2 cy=$3 view bar
+  # Above the status line, which starts at 380.
+  view="$(smoke_last_row "$shot" $((cx + 20)) $((cy + 7)) $((cy + 375)))"
+  bar="$(smoke_last_row "$shot" $((cx + 252)) $((cy + 7)) $((cy + 375)))"
+  if [ -z "$view" ] || [ -z "$bar" ] || [ $((bar - view)) -gt 1 ] || [ $((view - bar)) -gt 1 ]; then
+    echo "the scroll bar ends at row ${bar:-?} of the screen, the view at row ${view:-?}: see $shot" >&2
+    return 1
+  fi
+  echo "the scroll bar ends where the view ends (row $((view - cy)) of the client area)"
+}
+
 win32_smoke() {
   local work=$1 wine=$2 exe=$3
   local font="$work/console.fnt"
@@ -84,39 +133,35 @@ win32_smoke() {
   press "$main" Right Right
   sleep 0.5
 
-  local at x y
-  at="$(xdotool getwindowgeometry --shell "$main")"
-  x="$(echo "$at" | sed -n 's/^X=//p')"
-  y="$(echo "$at" | sed -n 's/^Y=//p')"
-  import -window root "$work/before.png"
-  local -a before=()
-  mapfile -t before < <(smoke_pixels "$work/before.png" "$x" "$y")
-  # The client area starts below the menu bar, whose height is the system's: it is found by
-  # reading the first tile at each possible place.
-  local dx dy found="" glyph=""
-  for dy in $(seq 5 50); do
-    for dx in $(seq 4 10); do
-      if glyph="$(smoke_read_tile before "$dx" "$dy")" && [ "$glyph" = 0 ]; then
-        found="$dx $dy"
-        break 2
-      fi
-    done
-  done
-  if [ -z "$found" ]; then
+  # The window's own area, from its place on the screen: its menu bar, then the client area,
+  # whose corner is found by reading the first tile at each place it may be.
+  local x y
+  read -r x y _ _ < <(settled_area "$main") || return 1
+  local found glyph
+  if ! found="$(smoke_find_tile "$work/before.png" "$x" "$y")"; then
     echo "the view does not show the font's first glyph: see $work/before.png" >&2
     return 1
   fi
+  local dx dy
+  read -r dx dy glyph <<<"$found"
   echo "the first tile shows glyph $glyph, bit for bit"
+  # The first place a tile reads is a pixel above and left of its first cell.
+  smoke_scroll_bar_beside_view "$work/before.png" $((x + dx + 1 - 7)) $((y + dy + 1 - 7)) || return 1
 
   press "$main" Next
-  sleep 0.5
-  import -window root "$work/after.png"
-  local -a after=()
-  mapfile -t after < <(smoke_pixels "$work/after.png" "$x" "$y")
-  local moved
-  # shellcheck disable=SC2086 # the place's two numbers
-  if ! moved="$(smoke_read_tile after $found)" || [ "$moved" -le 0 ]; then
-    echo "Page Down did not move the view to later glyphs: see $work/after.png" >&2
+  local moved="" tries
+  for tries in 1 2 3 4 5; do
+    sleep 0.5
+    import -window root "$work/after.png"
+    local -a after=()
+    mapfile -t after < <(smoke_pixels "$work/after.png" "$x" "$y")
+    if moved="$(smoke_read_tile after "$dx" "$dy")" && [ "$moved" -gt 0 ]; then
+      break
+    fi
+    moved=""
+  done
+  if [ -z "$moved" ]; then
+    echo "Page Down did not move the view to later glyphs (tried $tries times): see $work/after.png" >&2
     return 1
   fi
   echo "after Page Down the first tile shows glyph $moved"

@@ -1,12 +1,15 @@
 # Sourced by the scripts that drive the real program on a virtual display:
 #   xsession_start WORK       Xvfb (a free display of its own choosing) and openbox, with the XDG
-#                             folders and the runtime folder under WORK, so that no user's
-#                             preferences or display are touched
+#                             folders (configuration, data, cache, runtime) under WORK, so that
+#                             no user's preferences, window manager state or display are touched
 #   program_choose [PATH]     sets "$program" to PATH, or to a Release build of tessarine made
 #                             now when PATH is empty; exits with 2 when there is no program
 #   program_start ARGS...     starts "$program" (cwd: $program_cwd, default WORK), output in
 #                             WORK/program.log; sets program_pid
 #   wait_window REGEX [TENTHS]  prints the id of the visible window whose title matches
+#   window_area WINDOW        "x y width height" of the window's own area on the screen (a
+#                             Wine window's holds its menu bar), without the window manager's
+#                             frame; settled_area waits until that holds still
 #   press WINDOW KEYS...      focuses the window and types the keys
 #   leave WINDOW              Alt+F4, then checks that the program ended with status 0
 #   xsession_stop             ends every process started here, by its id
@@ -17,8 +20,8 @@ xsession_pids=()
 xsession_start() {
   xsession_work="$1"
   export XDG_CONFIG_HOME="$xsession_work/config" XDG_DATA_HOME="$xsession_work/data"
-  export XDG_RUNTIME_DIR="$xsession_work/runtime"
-  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
+  export XDG_CACHE_HOME="$xsession_work/cache" XDG_RUNTIME_DIR="$xsession_work/runtime"
+  mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
   chmod 700 "$XDG_RUNTIME_DIR"
   unset WAYLAND_DISPLAY
   export QT_QPA_PLATFORM=xcb
@@ -80,6 +83,29 @@ wait_window() {
   echo "no window titled '$1' came up" >&2
   cat "$xsession_work/program.log" >&2
   return 1
+}
+
+# From xwininfo's absolute corner: xdotool's getwindowgeometry counts the frame's offset twice
+# for a window the window manager has framed.
+window_area() {
+  xwininfo -id "$1" 2>/dev/null | awk '
+    /Absolute upper-left X:/ { x = $4 }
+    /Absolute upper-left Y:/ { y = $4 }
+    /^ *Width:/ { w = $2 }
+    /^ *Height:/ { h = $2 }
+    END { if (w == "") exit 1; print x, y, w, h }'
+}
+
+settled_area() {
+  local last="" now
+  for _ in $(seq 1 30); do
+    now="$(window_area "$1")" || now=""
+    [ -n "$now" ] && [ "$now" = "$last" ] && { echo "$now"; return 0; }
+    last="$now"
+    sleep 0.2
+  done
+  [ -n "$last" ] || { echo "window $1 has no place on the screen" >&2; return 1; }
+  echo "$last"
 }
 
 press() {

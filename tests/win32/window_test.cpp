@@ -39,43 +39,81 @@ std::wstring classOf(HWND hwnd)
 
 } // namespace
 
-TEST_F(Win32Test, TemplateBecomesDialogOfTheSizeItsUnitsMapTo)
+TEST_F(Win32Test, DialogFaceMeasuresTheProgramsDialogUnits)
 {
+    // The dialog face measures 6 x 13 base units, the program's 1.5 x 1.625 pixels per unit, so
+    // the texts fit the controls as laid out. Under Wine the face is Tahoma, which
+    // scripts/test-windows.sh puts into the prefix.
     Recorder recorder;
     const platform::DialogTemplate dialog = sampleDialog();
-    const WindowHandle window =
-        platform->createDialog(dialog, platform::noWindow, recorder.procedure(), 0);
-    HWND hwnd = hwndOf(window);
+    HWND hwnd = hwndOf(platform->createDialog(dialog, platform::noWindow, recorder.procedure(), 0));
     ASSERT_NE(hwnd, nullptr);
-
     const RECT whole = mapped(hwnd, 0, 0, dialog.width, dialog.height);
-    RECT client{};
-    ::GetClientRect(hwnd, &client);
-    EXPECT_EQ(client.right, whole.right);
-    EXPECT_EQ(client.bottom, whole.bottom);
-    EXPECT_EQ(platform->clientRect(window), (Rect{0, 0, whole.right, whole.bottom}));
-    EXPECT_EQ(platform->surface(window).width(), whole.right);
-    EXPECT_EQ(platform->surface(window).height(), whole.bottom);
-    // The dialog face measures 6 x 13 base units, the program's 1.5 x 1.625 pixels per unit, so
-    // its pictures fall where its controls are.
-    // Under Wine the face is Tahoma, which scripts/test-windows.sh puts into the prefix.
     EXPECT_EQ(whole.right, platform::dialogUnitsToPixelsX(dialog.width))
         << "the dialog face does not measure 6 base units across";
     EXPECT_EQ(whole.bottom, platform::dialogUnitsToPixelsY(dialog.height))
         << "the dialog face does not measure 13 base units down";
+}
 
-    for (const platform::ControlTemplate& c : dialog.controls) {
-        SCOPED_TRACE("control " + std::to_string(c.id));
-        HWND control = ::GetDlgItem(hwnd, c.id);
-        ASSERT_NE(control, nullptr);
-        const RECT want = mapped(hwnd, c.x, c.y, c.width, c.height);
-        const RECT got = placeInClient(hwnd, control);
-        EXPECT_EQ(got.left, want.left);
-        EXPECT_EQ(got.top, want.top);
-        EXPECT_EQ(got.right, want.right);
-        if (c.controlClass != platform::ControlClass::ComboBox) {
-            EXPECT_EQ(got.bottom, want.bottom); // a combo box's height is its opened list's
+// The client area and every control at the program's 1.5 x 1.625 pixels per unit, as on Linux,
+// also when the dialog face measures otherwise (a stand-in face, another resolution): the
+// pictures the program draws keep their pixels, and the controls beside them must too.
+TEST_F(Win32Test, DialogIsLaidOutInTheProgramsPixelsWhateverItsFaceMeasures)
+{
+    const platform::DialogTemplate* main = resources::dialogTemplate(resources::mainDialogId);
+    ASSERT_NE(main, nullptr);
+    struct Case {
+        const char* name;
+        platform::DialogTemplate dialog;
+        int fontSize;
+    };
+    const Case cases[] = {
+        {"sample dialog", sampleDialog(), 8},
+        {"main window", *main, 8},
+        {"main window, a larger face", *main, 11},
+        {"main window, a smaller face", *main, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::DialogTemplate dialog = c.dialog;
+        dialog.fontSize = c.fontSize;
+        Recorder recorder;
+        const WindowHandle window =
+            platform->createDialog(dialog, platform::noWindow, recorder.procedure(), 0);
+        HWND hwnd = hwndOf(window);
+        ASSERT_NE(hwnd, nullptr);
+
+        const int width = platform::dialogUnitsToPixelsX(dialog.width);
+        const int height = platform::dialogUnitsToPixelsY(dialog.height);
+        RECT client{};
+        ::GetClientRect(hwnd, &client);
+        EXPECT_EQ(client.right, width);
+        EXPECT_EQ(client.bottom, height);
+        EXPECT_EQ(platform->clientRect(window), (Rect{0, 0, width, height}));
+        EXPECT_EQ(platform->surface(window).width(), width);
+        EXPECT_EQ(platform->surface(window).height(), height);
+
+        for (const platform::ControlTemplate& t : dialog.controls) {
+            SCOPED_TRACE("control " + std::to_string(t.id));
+            HWND control = ::GetDlgItem(hwnd, t.id);
+            ASSERT_NE(control, nullptr);
+            const RECT got = placeInClient(hwnd, control);
+            EXPECT_EQ(got.left, platform::dialogUnitsToPixelsX(t.x));
+            EXPECT_EQ(got.top, platform::dialogUnitsToPixelsY(t.y));
+            EXPECT_EQ(got.right - got.left, platform::dialogUnitsToPixelsX(t.width));
+            if (t.controlClass != platform::ControlClass::ComboBox) {
+                // a combo box's height is its opened list's
+                EXPECT_EQ(got.bottom - got.top, platform::dialogUnitsToPixelsY(t.height));
+            }
         }
+        // The scroll bar beside the tile view, spelled out: it ends at row 364, where the view's
+        // 15 rows of tiles end (and where Qt puts it).
+        const RECT bar = placeInClient(hwnd, ::GetDlgItem(hwnd, 1020));
+        EXPECT_EQ(bar.left, 245);
+        EXPECT_EQ(bar.top, 7);
+        EXPECT_EQ(bar.right, 260);
+        EXPECT_EQ(bar.bottom, 365);
+        platform->destroyWindow(window);
     }
 }
 

@@ -133,9 +133,9 @@ DWORD controlExStyleOf(const ControlTemplate& control)
 std::wstring dialogFontName(const DialogTemplate& dialog)
 {
     // "MS Shell Dlg" is the name every Windows maps to its dialog face, measured at 6 x 13 base
-    // units at 8 points: the 1.5 x 1.625 pixels per unit the program lays its pictures out by.
-    // "MS Sans Serif" itself is missing on some systems (Wine without it falls back to a wider
-    // face, 7 x 13), which would put the controls off the pictures.
+    // units at 8 points: the 1.5 x 1.625 pixels per unit the program lays its windows out by, so
+    // the texts fit their controls. "MS Sans Serif" itself is missing on some systems (Wine
+    // without it falls back to a wider face, 7 x 13).
     if (dialog.fontName == "MS Sans Serif") {
         return L"MS Shell Dlg";
     }

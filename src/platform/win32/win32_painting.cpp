@@ -26,6 +26,7 @@ BITMAPINFO surfaceBitmap(int width, int height)
 
 void Win32Platform::Impl::initialise(Window& window)
 {
+    layOut(window);
     RECT client{};
     ::GetClientRect(window.hwnd, &client);
     window.surface.resize(client.right - client.left, client.bottom - client.top, dialogBackground);

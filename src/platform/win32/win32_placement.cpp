@@ -37,6 +37,39 @@ int clampInto(int start, int length, int areaStart, int areaLength)
 
 } // namespace
 
+void Win32Platform::Impl::layOut(Window& window)
+{
+    // The dialog manager maps dialog units by the measure of the dialog face: the program's
+    // 1.5 x 1.625 pixels when it measures 6 x 13 base units, more with a stand-in face or at
+    // another resolution, while the pictures the program draws keep their pixels (the scroll bar
+    // would run on below the tile view). The client area and the controls go where the
+    // program's own measure puts them, as on every platform.
+    const DialogTemplate& dialog = *window.dialog;
+    const int width = dialogUnitsToPixelsX(dialog.width);
+    const int height = dialogUnitsToPixelsY(dialog.height);
+    RECT client{};
+    ::GetClientRect(window.hwnd, &client);
+    if (client.right != width || client.bottom != height) {
+        RECT frame{};
+        ::GetWindowRect(window.hwnd, &frame);
+        ::SetWindowPos(window.hwnd, nullptr, 0, 0, frame.right - frame.left + width - client.right,
+                       frame.bottom - frame.top + height - client.bottom,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The controls are the dialog's children in the template's order. A combo box's height is
+    // its opened list's, as in the template.
+    HWND control = ::GetWindow(window.hwnd, GW_CHILD);
+    for (const ControlTemplate& c : dialog.controls) {
+        if (control == nullptr) {
+            break;
+        }
+        ::SetWindowPos(control, nullptr, dialogUnitsToPixelsX(c.x), dialogUnitsToPixelsY(c.y),
+                       dialogUnitsToPixelsX(c.width), dialogUnitsToPixelsY(c.height),
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        control = ::GetWindow(control, GW_HWNDNEXT);
+    }
+}
+
 void Win32Platform::Impl::centre(Window& window)
 {
     // Over its owner when that is shown, else over the program's shown main window, else on the

@@ -68,6 +68,8 @@ class Win32Platform::Impl {
     void initialise(Window& window);
     void paint(Window& window);
     void forget(HWND hwnd);
+    // The client area and the controls at the program's measure of its dialog units.
+    void layOut(Window& window);
     void centre(Window& window);
     bool translateKey(const MSG& msg);
 
