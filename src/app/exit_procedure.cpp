@@ -27,6 +27,7 @@ bool confirmExit(Application& app, platform::WindowHandle window)
     app.preferences.windowY = normal.top;
     app.preferences.windowWidth = normal.width();
     app.preferences.windowHeight = normal.height();
+    app.preferences.windowMaximized = p.isMaximized(window);
     savePreferences(app, window);
 
     p.postQuit(0);

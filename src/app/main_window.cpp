@@ -41,6 +41,9 @@ std::intptr_t mainWindowProcedure(Application& app, platform::WindowHandle windo
             scrollView(app, message.code);
         }
         return handled;
+    case Message::Type::Size:
+        resizeMainWindow(app);
+        return handled;
     case Message::Type::MouseWheel:
         wheelView(app, message.code, message.modifiers);
         return handled;

@@ -22,6 +22,11 @@ platform::WindowHandle createMainWindow(Application& app);
 // Initialisation, with the fixed layout (main_window_init.cpp).
 void initMainWindow(Application& app, platform::WindowHandle window);
 void layoutMainWindow(Application& app);
+// Keeps the client area's and the controls' places as the template made them.
+void rememberTemplateLayout(Application& app);
+// After the window's size changed: the layout again, the editor and panel moved, the view
+// reshaped and everything drawn.
+void resizeMainWindow(Application& app);
 // Rebuilds the editor (tile size's shape, blank) and the palette panel (current format).
 void rebuildEditorAndPanel(Application& app);
 // Rebuilds the palette panel for the current format; the mouse buttons paint with entries 0

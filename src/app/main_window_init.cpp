@@ -13,6 +13,7 @@ namespace tess {
 
 namespace {
 
+namespace B = resources::MainControl;
 using resources::MainControl::formatCombo;
 using resources::MainControl::tileSizeCombo;
 
@@ -47,23 +48,80 @@ void layoutMainWindow(Application& app)
     m.view.setOrigin(m.viewLeft, m.viewTop);
     m.paletteLeft = m.clientRect.right - 70;
     m.paletteTop = m.clientRect.top + 7;
-    // The tiles reach the scroll bar and stop a margin above the status line, where the
-    // template puts them.
-    std::int32_t scrollLeft = 245;
-    std::int32_t statusTop = 380;
-    if (const platform::DialogTemplate* dialog =
-            resources::dialogTemplate(resources::mainDialogId)) {
-        for (const platform::ControlTemplate& control : dialog->controls) {
-            if (control.id == resources::MainControl::scrollBar) {
-                scrollLeft = platform::dialogUnitsToPixelsX(control.x);
-            } else if (control.id == resources::MainControl::status) {
-                statusTop = platform::dialogUnitsToPixelsY(control.y);
-            }
+
+    // What the window has beyond the template's size goes to the view and its scroll bar: the
+    // controls right of the view keep their places from the right edge, the status line stays at
+    // the bottom.
+    const std::int32_t addedWidth = std::max(m.clientRect.width() - m.templateClient.width(), 0);
+    const std::int32_t addedHeight = std::max(m.clientRect.height() - m.templateClient.height(), 0);
+    m.editorLeft += addedWidth;
+    std::int32_t scrollLeft = 0;
+    std::int32_t statusTop = 0;
+    for (const auto& [id, place] : m.templateControls) {
+        Rect moved{place.left + addedWidth, place.top, place.right + addedWidth, place.bottom};
+        if (id == B::status) {
+            moved = {place.left, place.top + addedHeight, place.right, place.bottom + addedHeight};
+            statusTop = moved.top;
+        } else if (id == B::scrollBar) {
+            moved.bottom += addedHeight;
+            scrollLeft = moved.left;
+        }
+        if (moved != app.platform.controlRect(m.window, id)) {
+            app.platform.moveControl(m.window, id, moved);
         }
     }
-    m.viewRoomWidth = scrollLeft - 7;
-    m.viewRoomHeight = statusTop - 7 - 7;
+    // The tiles reach the scroll bar and stop a margin above the status line.
+    m.viewRoomWidth = scrollLeft - m.viewLeft;
+    m.viewRoomHeight = statusTop - 7 - m.viewTop;
     shapeView(app);
+}
+
+void rememberTemplateLayout(Application& app)
+{
+    MainWindowState& m = app.main;
+    m.templateClient = app.platform.clientRect(m.window);
+    m.templateControls.clear();
+    const platform::DialogTemplate* dialog = resources::dialogTemplate(resources::mainDialogId);
+    if (dialog == nullptr) {
+        return;
+    }
+    for (const platform::ControlTemplate& control : dialog->controls) {
+        Rect place = app.platform.controlRect(m.window, control.id);
+        if (place.width() <= 0) {
+            // An implementation that does not tell: where the template puts it.
+            const int left = platform::dialogUnitsToPixelsX(control.x);
+            const int top = platform::dialogUnitsToPixelsY(control.y);
+            place = {left, top, left + platform::dialogUnitsToPixelsX(control.width),
+                     top + platform::dialogUnitsToPixelsY(control.height)};
+        }
+        m.templateControls.emplace_back(control.id, place);
+    }
+}
+
+void resizeMainWindow(Application& app)
+{
+    MainWindowState& m = app.main;
+    // Before the initialisation has laid the window out there is nothing to move.
+    if (m.mainDc == nullptr || m.templateControls.empty()) {
+        return;
+    }
+    const Rect client = app.platform.clientRect(m.window);
+    if (client == m.clientRect) {
+        return;
+    }
+    m.clientRect = client;
+    layoutMainWindow(app);
+    // The editor and the palette panel move with the right edge; the editor keeps its picture.
+    if (m.editor) {
+        const Picture picture = m.editor->picture();
+        const TileDimensions shape = currentTileShape(app);
+        m.editor = buildTileEditor(shape.rows, shape.columns, m.editorLeft, m.editorTop);
+        m.editor->setPicture(picture);
+    }
+    if (m.palettePanel) {
+        placePalettePanel(app);
+    }
+    reshapeView(app);
 }
 
 void placePalettePanel(Application& app)
@@ -113,8 +171,16 @@ void initMainWindow(Application& app, platform::WindowHandle window)
     resetRecentFiles(app.preferences);
     countInstances(app);
     loadPreferences(app, window);
-    // Only the position is restored; the size stays the template's.
-    p.moveWindow(window, app.preferences.windowX, app.preferences.windowY);
+    rememberTemplateLayout(app);
+    // The place, and the size a user gave the window before (none yet: the template's).
+    const Preferences& prefs = app.preferences;
+    p.moveWindow(window, prefs.windowX, prefs.windowY);
+    if (prefs.windowWidth > 0 && prefs.windowHeight > 0) {
+        p.resizeWindow(window, prefs.windowWidth, prefs.windowHeight);
+    }
+    if (prefs.windowMaximized) {
+        p.maximizeWindow(window);
+    }
 
     m.mainDc = &p.surface(window);
     m.clientRect = p.clientRect(window);

@@ -16,6 +16,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace tess {
 
@@ -30,6 +32,10 @@ struct MainWindowState {
     // context); all drawing of the main window goes through it.
     platform::Surface* mainDc = nullptr;
     Rect clientRect{};
+    // The client area and the controls' places as the template made them: a larger window lays
+    // them out again from these and the added size.
+    Rect templateClient{};
+    std::vector<std::pair<int, Rect>> templateControls;
 
     std::int32_t viewLeft = 7;
     std::int32_t viewTop = 7;

@@ -125,6 +125,9 @@ void loadPreferences(Application& app, platform::WindowHandle owner)
     readNumber(*key, "iWindowY", p.windowY);
     readNumber(*key, "iWindowWidth", p.windowWidth);
     readNumber(*key, "iWindowHeight", p.windowHeight);
+    std::int32_t maximized = p.windowMaximized ? 1 : 0;
+    readNumber(*key, "iWindowMaximized", maximized);
+    p.windowMaximized = maximized == 1;
 
     // A mode or a count outside its range is as unreadable as a missing value: it would pick no
     // mode, or list slots that do not exist.
@@ -170,6 +173,7 @@ void savePreferences(Application& app, platform::WindowHandle owner)
         key->writeNumber("iWindowY", asNumber(p.windowY));
         key->writeNumber("iWindowWidth", asNumber(p.windowWidth));
         key->writeNumber("iWindowHeight", asNumber(p.windowHeight));
+        key->writeNumber("iWindowMaximized", asNumber(p.windowMaximized ? 1 : 0));
         key->writeNumber("iOffsetMode",
                          asNumber(static_cast<std::int32_t>(app.document.offsetMode)));
         key->writeNumber("LayoutX", asNumber(app.canvas.canvasRect.left));

@@ -30,6 +30,7 @@ struct Preferences {
     std::int32_t windowY = 0;
     std::int32_t windowWidth = 0;
     std::int32_t windowHeight = 0;
+    bool windowMaximized = false;
 };
 
 // The browser the About box opens the homepage with, unless the preferences name another. Empty:

@@ -82,8 +82,9 @@ std::intptr_t columnsProcedure(Application& app, platform::WindowHandle dialog,
             const std::optional<std::int32_t> value =
                 columnsFromText(p.controlText(dialog, D::edit));
             if (!value) {
-                p.messageBox(dialog, "Type a number of columns from 1 to 256, or 0 to fit them to "
-                                     "the window.",
+                p.messageBox(dialog,
+                             "Type a number of columns from 1 to 256, or 0 to fit them to "
+                             "the window.",
                              columnsCaption, platform::MessageButtons::Ok,
                              platform::MessageIcon::Error);
                 p.setFocus(dialog, D::edit);
@@ -110,7 +111,8 @@ ViewShape fittedViewShape(const MainWindowState& m, TileDimensions tileShape)
     const ViewLook& look = m.viewLook;
     const std::int32_t fitColumns =
         look.fittingTiles(m.viewRoomWidth, tileShape.columns, tileShape.rows);
-    const std::int32_t fitRows = look.fittingTiles(m.viewRoomHeight, tileShape.rows, tileShape.rows);
+    const std::int32_t fitRows =
+        look.fittingTiles(m.viewRoomHeight, tileShape.rows, tileShape.rows);
     const std::int32_t columns =
         m.viewColumnsSetting > 0 ? std::min(m.viewColumnsSetting, fitColumns) : fitColumns;
     return {fitRows, columns, m.viewOrder};
@@ -224,9 +226,8 @@ void viewEndCommand(Application& app)
     if (tileBytes <= 0 || size - app.document.baseOffset < tileBytes) {
         return;
     }
-    const std::int64_t last =
-        app.document.baseOffset +
-        (size - app.document.baseOffset - tileBytes) / tileBytes * tileBytes;
+    const std::int64_t last = app.document.baseOffset +
+                              (size - app.document.baseOffset - tileBytes) / tileBytes * tileBytes;
     showOffset(app, static_cast<std::int32_t>(last));
 }
 

@@ -27,6 +27,7 @@ struct Message {
         RButtonUp,
         LButtonDblClk,
         MouseWheel, // x, y, code: notches turned (positive away from the user), modifiers
+        Size,       // x, y: the client area's new width and height
     };
 
     Type type = Type::Paint;
@@ -68,6 +69,14 @@ struct Message {
         m.type = Type::VScroll;
         m.code = code;
         m.control = control;
+        return m;
+    }
+    static Message resized(int width, int height)
+    {
+        Message m;
+        m.type = Type::Size;
+        m.x = width;
+        m.y = height;
         return m;
     }
     static Message mouse(Type type, int x, int y)

@@ -151,6 +151,17 @@ class Platform {
     // The class names of the program's top-level windows.
     virtual std::vector<std::string> topLevelWindowClasses() = 0;
 
+    // --- A window the user may resize (a thick frame): its client area follows the frame, and
+    // the window gets Size after each change ---
+    // A control's place in the client area; empty when there is no such control (or the
+    // implementation keeps controls where the template put them).
+    virtual Rect controlRect(WindowHandle, int) { return {}; }
+    virtual void moveControl(WindowHandle, int, const Rect&) {}
+    // The frame's size, kept inside the screen's work area and never below the template's.
+    virtual void resizeWindow(WindowHandle, int, int) {}
+    virtual void maximizeWindow(WindowHandle) {}
+    virtual bool isMaximized(WindowHandle) { return false; }
+
     // --- Controls of a window, by identifier ---
     virtual void setControlText(WindowHandle window, int id, std::string_view text) = 0;
     virtual std::string controlText(WindowHandle window, int id) = 0;

@@ -28,8 +28,7 @@ TileOrder tileOrderFrom(std::int32_t number)
 
 std::int32_t indexOfSlot(Selection slot, ViewShape shape)
 {
-    if (slot.row < 0 || slot.column < 0 || slot.row >= shape.rows ||
-        slot.column >= shape.columns) {
+    if (slot.row < 0 || slot.column < 0 || slot.row >= shape.rows || slot.column >= shape.columns) {
         return -1;
     }
     const BlockSize block = blockSize(shape.order);

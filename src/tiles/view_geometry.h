@@ -63,8 +63,7 @@ struct ViewLook {
     // The tile's extent along an axis of `cells` cells (right - left, as a built tile measures).
     std::int32_t tileExtent(std::int32_t cells, std::int32_t tileRows) const;
     // The offset of the tile at `position` along an axis from the view's origin.
-    std::int32_t tileOffset(std::int32_t position, std::int32_t cells,
-                            std::int32_t tileRows) const;
+    std::int32_t tileOffset(std::int32_t position, std::int32_t cells, std::int32_t tileRows) const;
     // How many tiles of `cells` cells fit in `room` pixels along an axis (at least 1).
     std::int32_t fittingTiles(std::int32_t room, std::int32_t cells, std::int32_t tileRows) const;
 };

@@ -124,18 +124,37 @@ TEST_F(MainWindowTest, CommandLineFileIsNamedInTheTitleAndListedFirst)
     EXPECT_EQ(storedKey()["iMRU_count"].number, 1u);
 }
 
-TEST_F(MainWindowTest, RestoresTheStoredPositionButKeepsTheTemplateSize)
+TEST_F(MainWindowTest, RestoresTheStoredPlaceAndASizeClampedBetweenTheTemplateAndTheScreen)
 {
-    seedPreferences();
-    storedKey()["iWindowX"] = {true, "", 120};
-    storedKey()["iWindowY"] = {true, "", 45};
-    storedKey()["iWindowWidth"] = {true, "", 3000};
-    storedKey()["iWindowHeight"] = {true, "", 2000};
-    start();
-    EXPECT_EQ(win().rect.left, 120);
-    EXPECT_EQ(win().rect.top, 45);
-    EXPECT_EQ(win().rect.width(), 567 + 16);
-    EXPECT_EQ(app.preferences.windowWidth, 3000);
+    struct Case {
+        std::uint32_t width, height;
+        int shownWidth, shownHeight;
+    };
+    // Larger than the screen's work area: clamped onto it; smaller than the template: the
+    // template's size; the first start after sizes were remembered: the template's own.
+    const Case cases[] = {
+        {3000, 2000, 1920, 1040},
+        {400, 300, 567 + 16, 405 + 50},
+        {583, 455, 583, 455},
+        {800, 600, 800, 600},
+    };
+    for (const Case& c : cases) {
+        platform::ScriptedPlatform fresh;
+        Application program(fresh);
+        fresh.settings[preferencesKeyPath(0)]["iWindowX"] = {true, "", 120};
+        fresh.settings[preferencesKeyPath(0)]["iWindowY"] = {true, "", 45};
+        fresh.settings[preferencesKeyPath(0)]["iWindowWidth"] = {true, "", c.width};
+        fresh.settings[preferencesKeyPath(0)]["iWindowHeight"] = {true, "", c.height};
+        const platform::WindowHandle shown = createMainWindow(program);
+        const Rect rect = fresh.windowRect(shown);
+        EXPECT_EQ(rect.left, 120) << c.width;
+        EXPECT_EQ(rect.top, 45) << c.width;
+        EXPECT_EQ(rect.width(), c.shownWidth) << c.width;
+        EXPECT_EQ(rect.height(), c.shownHeight) << c.width;
+        EXPECT_EQ(program.preferences.windowWidth, static_cast<std::int32_t>(c.width));
+        // The view fills what the window has.
+        EXPECT_EQ(program.main.viewRoomWidth, 238 + c.shownWidth - 583) << c.width;
+    }
 }
 
 TEST_F(MainWindowTest, MissingFormatSelectionKeepsTheLastValidOne)

@@ -67,7 +67,8 @@ TEST_F(PreferencesTest, FirstRunShowsTheNoticeOnceAndWritesTheDefaults)
         ASSERT_TRUE(key.count(name)) << name;
         EXPECT_EQ(key[name].number, 0u) << name;
     }
-    EXPECT_EQ(key.size(), 25u);
+    EXPECT_EQ(key["iWindowMaximized"].number, 0u);
+    EXPECT_EQ(key.size(), 26u);
     EXPECT_EQ(win().rect.left, 0);
     EXPECT_EQ(win().rect.top, 0);
 

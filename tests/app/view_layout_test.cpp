@@ -77,11 +77,11 @@ TEST(TileOrder, SlotsAndTileIndicesMapBothWaysInEveryOrder)
     };
     // A view of 4 rows and 8 columns.
     const Case cases[] = {
-        {TileOrder::RowByRow, 0, {0, 0}},  {TileOrder::RowByRow, 9, {1, 1}},
-        {TileOrder::Pairs, 1, {1, 0}},     {TileOrder::Pairs, 2, {0, 1}},
-        {TileOrder::Pairs, 16, {2, 0}},    {TileOrder::Pairs, 31, {3, 7}},
-        {TileOrder::Blocks2x2, 1, {0, 1}}, {TileOrder::Blocks2x2, 2, {1, 0}},
-        {TileOrder::Blocks2x2, 3, {1, 1}}, {TileOrder::Blocks2x2, 4, {0, 2}},
+        {TileOrder::RowByRow, 0, {0, 0}},   {TileOrder::RowByRow, 9, {1, 1}},
+        {TileOrder::Pairs, 1, {1, 0}},      {TileOrder::Pairs, 2, {0, 1}},
+        {TileOrder::Pairs, 16, {2, 0}},     {TileOrder::Pairs, 31, {3, 7}},
+        {TileOrder::Blocks2x2, 1, {0, 1}},  {TileOrder::Blocks2x2, 2, {1, 0}},
+        {TileOrder::Blocks2x2, 3, {1, 1}},  {TileOrder::Blocks2x2, 4, {0, 2}},
         {TileOrder::Blocks2x2, 16, {2, 0}}, {TileOrder::Blocks4x4, 5, {1, 1}},
         {TileOrder::Blocks4x4, 15, {3, 3}}, {TileOrder::Blocks4x4, 16, {0, 4}},
     };
@@ -339,8 +339,8 @@ TEST_F(ViewLayoutTest, HomeEndWheelAndThumbMoveThroughTheFile)
     platform.scrollSetPosition(window, B::scrollBar, 7, true);
     scroll(platform::ScrollCode::ThumbPosition);
     EXPECT_EQ(viewStart(), 512 + 6 * pageBytes);
-    EXPECT_EQ(scrollPos(), scrollPositionFor(view().selectedTile()->startOffset, tileBytes,
-                                             shape(), app.document));
+    EXPECT_EQ(scrollPos(), scrollPositionFor(view().selectedTile()->startOffset, tileBytes, shape(),
+                                             app.document));
 }
 
 TEST_F(ViewLayoutTest, ZoomColumnsOrderAndGridComeBackWithTheNextStart)
@@ -386,6 +386,73 @@ TEST_F(ViewLayoutTest, TheViewMenuChecksTheOrderAndGridAndItsNewAccessLettersAre
     for (char letter : {'I', 'Z', 'A', 'C', 'T', 'G'}) {
         EXPECT_EQ(letters[letter], 1) << letter;
     }
+}
+
+TEST_F(ViewLayoutTest, AResizedWindowGivesTheViewTheAddedRoomAndMovesTheRightHandControls)
+{
+    openWith(counting(65536));
+    platform.scrollSetPosition(window, B::scrollBar, 0, true);
+    const Rect extract = platform.controlRect(window, B::extract);
+    const Rect scrollBar = platform.controlRect(window, B::scrollBar);
+    const Rect status = platform.controlRect(window, B::status);
+    const Rect combo = platform.controlRect(window, B::formatCombo);
+    const int editorLeft = app.main.editor->left;
+    setEditorIndex(2, 3, 1);
+
+    // The user drags the corner 300 pixels right and 200 down.
+    const Rect frame = platform.windowRect(window);
+    platform.resizeWindow(window, frame.width() + 300, frame.height() + 200);
+    EXPECT_EQ(platform.clientRect(window), (Rect{0, 0, 567 + 300, 405 + 200}));
+    EXPECT_EQ(platform.controlRect(window, B::extract),
+              (Rect{extract.left + 300, extract.top, extract.right + 300, extract.bottom}));
+    EXPECT_EQ(platform.controlRect(window, B::formatCombo),
+              (Rect{combo.left + 300, combo.top, combo.right + 300, combo.bottom}));
+    EXPECT_EQ(
+        platform.controlRect(window, B::scrollBar),
+        (Rect{scrollBar.left + 300, scrollBar.top, scrollBar.right + 300, scrollBar.bottom + 200}));
+    EXPECT_EQ(platform.controlRect(window, B::status),
+              (Rect{status.left, status.top + 200, status.right, status.bottom + 200}));
+    EXPECT_EQ(app.main.editor->left, editorLeft + 300);
+    EXPECT_EQ(app.main.editor->index(2, 3), 1) << "the editor keeps its picture";
+    EXPECT_EQ(app.main.palettePanel != nullptr, true);
+    // 22 columns of 8x8 tiles fit the 538 pixels up to the scroll bar, 23 rows the 566 above
+    // the status line; the last tile shows.
+    EXPECT_EQ(shape().columns, 22);
+    EXPECT_EQ(shape().rows, 23);
+    const Tile& last = *view().tileAt(22, 21);
+    EXPECT_EQ(last.startOffset, 512 + (23 * 22 - 1) * tileBytes);
+    EXPECT_EQ(surface().colourAt(last.left + 4, last.top + 4), last.colourAt(1, 1, app.palette));
+    EXPECT_EQ(win().controls[B::scrollBar].scrollMax,
+              scrollRangeMax(tileBytes, shape(), app.document));
+
+    // Smaller than the template is not taken.
+    platform.resizeWindow(window, 100, 100);
+    EXPECT_EQ(platform.clientRect(window), (Rect{0, 0, 567, 405}));
+    EXPECT_EQ(platform.controlRect(window, B::extract), extract);
+    EXPECT_EQ(shape().columns, 10);
+    EXPECT_EQ(shape().rows, 15);
+}
+
+TEST_F(ViewLayoutTest, AWindowMaximisedThenRestoredLooksAsBeforeAndItsSizeComesBack)
+{
+    openWith(counting(65536));
+    const auto before = pixelsOf(surface());
+    platform.maximizeWindow(window);
+    EXPECT_EQ(platform.clientRect(window).width(), 1920 - 16);
+    EXPECT_GT(shape().columns * shape().rows, 150 * 6);
+    EXPECT_EQ(view().tileAt(0, 0)->startOffset, 512);
+    platform.restore(window);
+    EXPECT_EQ(pixelsOf(surface()), before);
+
+    // The size and the maximised state are kept for the next start.
+    platform.resizeWindow(window, 900, 700);
+    platform.maximizeWindow(window);
+    command(C::exit);
+    Application second(platform);
+    loadPreferences(second, window);
+    EXPECT_EQ(second.preferences.windowWidth, 900);
+    EXPECT_EQ(second.preferences.windowHeight, 700);
+    EXPECT_TRUE(second.preferences.windowMaximized);
 }
 
 } // namespace

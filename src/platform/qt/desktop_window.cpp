@@ -1,6 +1,7 @@
 #include "platform/qt/desktop_window.h"
 
 #include "platform/platform.h"
+#include "platform/qt/key_translation.h"
 #include "platform/qt/window_placement.h"
 
 #include <QCloseEvent>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cmath>
 
@@ -162,6 +164,23 @@ void ClientArea::mouseDoubleClickEvent(QMouseEvent* event)
 void ClientArea::mouseMoveEvent(QMouseEvent* event)
 {
     report(Message::Type::MouseMove, event);
+}
+
+void ClientArea::wheelEvent(QWheelEvent* event)
+{
+    // A notch is 120 eighths of a degree; some desktops turn Shift+wheel into a sideways turn.
+    const QPoint angle = event->angleDelta();
+    wheelRest_ += angle.y() != 0 ? angle.y() : angle.x();
+    const int notches = wheelRest_ / 120;
+    wheelRest_ -= notches * 120;
+    if (notches == 0) {
+        return;
+    }
+    const QPointF at = event->position();
+    sink_.send(handle_, Message::wheel(notches, keyModifiersOf(event->modifiers()),
+                                       static_cast<int>(std::floor(at.x())),
+                                       static_cast<int>(std::floor(at.y()))));
+    event->accept();
 }
 
 DesktopWindow::DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWidth,

@@ -30,6 +30,7 @@ class ClientArea : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
   private:
     void report(Message::Type type, const QMouseEvent* event);
@@ -37,6 +38,8 @@ class ClientArea : public QWidget {
     Surface* surface_ = nullptr;
     MessageSink& sink_;
     WindowHandle handle_;
+    // Eighths of a degree turned and not yet a whole notch (fine-grained wheels and pads).
+    int wheelRest_ = 0;
 };
 
 // A window made from a dialog template: an optional menu bar above a client area of fixed size

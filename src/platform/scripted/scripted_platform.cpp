@@ -1,5 +1,6 @@
 #include "platform/scripted/scripted_platform.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace tess::platform {
@@ -211,8 +212,13 @@ WindowHandle ScriptedPlatform::makeWindow(const DialogTemplate& dialog, WindowHa
     // A frame of 8 pixels at each side and a caption and menu of 42 pixels, placed at (0, 0).
     w.rect = {0, 0, width + 16, height + 50};
     w.normal = w.rect;
+    w.minimum = w.rect;
     for (const auto& c : dialog.controls) {
         ControlState& state = w.controls[c.id];
+        const int left = dialogUnitsToPixelsX(c.x);
+        const int top = dialogUnitsToPixelsY(c.y);
+        state.rect = {left, top, left + dialogUnitsToPixelsX(c.width),
+                      top + dialogUnitsToPixelsY(c.height)};
         state.text = c.text;
         state.textLimit = newTextLimit;
         if (c.controlClass == ControlClass::Icon && c.icon != nullptr) {
@@ -405,6 +411,80 @@ void ScriptedPlatform::moveWindow(WindowHandle handle, int x, int y)
         w->rect = {x, y, x + width, y + height};
         w->normal = w->rect;
     }
+}
+
+Rect ScriptedPlatform::controlRect(WindowHandle handle, int id)
+{
+    Window* w = window(handle);
+    if (w == nullptr) {
+        return {};
+    }
+    const auto it = w->controls.find(id);
+    return it != w->controls.end() ? it->second.rect : Rect{};
+}
+
+void ScriptedPlatform::moveControl(WindowHandle handle, int id, const Rect& rect)
+{
+    Window* w = window(handle);
+    if (w != nullptr && w->controls.count(id) != 0) {
+        w->controls[id].rect = rect;
+    }
+}
+
+void ScriptedPlatform::setFrame(WindowHandle handle, const Rect& frame)
+{
+    Window* w = window(handle);
+    if (w == nullptr) {
+        return;
+    }
+    w->rect = frame;
+    const int width = frame.width() - 16;
+    const int height = frame.height() - 50;
+    if (width != w->surface.width() || height != w->surface.height()) {
+        w->surface.resize(width, height, dialogBackground);
+    }
+    sendMessage(handle, Message::resized(width, height));
+}
+
+void ScriptedPlatform::resizeWindow(WindowHandle handle, int width, int height)
+{
+    Window* w = window(handle);
+    if (w == nullptr) {
+        return;
+    }
+    width = std::max(std::min(width, workArea.width()), w->minimum.width());
+    height = std::max(std::min(height, workArea.height()), w->minimum.height());
+    w->maximized = false;
+    const Rect frame{w->rect.left, w->rect.top, w->rect.left + width, w->rect.top + height};
+    w->normal = frame;
+    setFrame(handle, frame);
+}
+
+void ScriptedPlatform::maximizeWindow(WindowHandle handle)
+{
+    Window* w = window(handle);
+    if (w == nullptr || w->maximized) {
+        return;
+    }
+    w->maximized = true;
+    w->normal = w->rect;
+    setFrame(handle, workArea);
+}
+
+void ScriptedPlatform::restore(WindowHandle handle)
+{
+    Window* w = window(handle);
+    if (w == nullptr || !w->maximized) {
+        return;
+    }
+    w->maximized = false;
+    setFrame(handle, w->normal);
+}
+
+bool ScriptedPlatform::isMaximized(WindowHandle handle)
+{
+    Window* w = window(handle);
+    return w != nullptr && w->maximized;
 }
 
 std::vector<std::string> ScriptedPlatform::topLevelWindowClasses()

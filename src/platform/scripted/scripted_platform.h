@@ -38,6 +38,7 @@ class ScriptedPlatform : public Platform {
         int scrollMax = 100;
         int scrollPos = 0;
         int iconId = 0; // an Icon control: the icon it shows
+        Rect rect;      // in the client area, from the template until moved
     };
     struct Window {
         const DialogTemplate* dialog = nullptr;
@@ -53,6 +54,8 @@ class ScriptedPlatform : public Platform {
         Rect rect;   // screen rectangle, frame included
         Rect normal; // restored rectangle
         int focus = -1;
+        bool maximized = false;
+        Rect minimum; // the template's frame size: the least a resize leaves
         std::map<int, ControlState> controls;
         int redraws = 0;
     };
@@ -78,6 +81,8 @@ class ScriptedPlatform : public Platform {
     bool settingsUnavailable = false; // no key can be opened or created
     bool settingsFlushFails = false;  // keys open, but what is written never becomes durable
     std::vector<std::string> extraWindowClasses;
+    // The screen's work area, where a window is maximised and which a resize keeps to.
+    Rect workArea{0, 0, 1920, 1040};
     std::string programDir = "/opt/tessarine/";
     std::string systemDir;                          // default: $XDG_DATA_HOME/tessarine
     const AcceleratorTable* accelerators = nullptr; // the table pressKey translates with
@@ -147,6 +152,15 @@ class ScriptedPlatform : public Platform {
     Rect normalRect(WindowHandle window) override;
     void moveWindow(WindowHandle window, int x, int y) override;
     std::vector<std::string> topLevelWindowClasses() override;
+    Rect controlRect(WindowHandle window, int id) override;
+    void moveControl(WindowHandle window, int id, const Rect& rect) override;
+    // As the user drags the frame, or as the program asks: the client area follows (a frame of
+    // 8 pixels at the sides, 50 across the caption and menu), and Size is sent.
+    void resizeWindow(WindowHandle window, int width, int height) override;
+    // Fills the work area; restore() gives the normal rectangle back. Size is sent each time.
+    void maximizeWindow(WindowHandle window) override;
+    void restore(WindowHandle window);
+    bool isMaximized(WindowHandle window) override;
     void setControlText(WindowHandle window, int id, std::string_view text) override;
     std::string controlText(WindowHandle window, int id) override;
     int controlTextLimit(WindowHandle window, int id) override;
@@ -171,6 +185,8 @@ class ScriptedPlatform : public Platform {
     WindowHandle makeWindow(const DialogTemplate& dialog, WindowHandle owner,
                             WindowProcedure procedure, bool modal);
     ControlState& control(WindowHandle window, int id);
+    // Gives the frame `frame`, the client area and surface what is inside it, and sends Size.
+    void setFrame(WindowHandle window, const Rect& frame);
 
     std::map<WindowHandle, Window> windows_;
     WindowHandle nextWindow_ = 100;
