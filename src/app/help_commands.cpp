@@ -150,8 +150,9 @@ void helpCommand(Application& app)
     const std::string shown = *manual.found;
     const auto openerFailed = [&app, shown] {
         errorBox(app,
-                 std::string(helpOpener) + " could not open the manual.  Open " + shown +
-                     " in a web browser to read it.",
+                 std::string(helpOpener) +
+                     " could not open the manual.  Open this file in a web browser to read it:\n" +
+                     shown,
                  helpCaption);
     };
     if (!app.platform.startWatchedProgram(app.process.mainWindow, *opener.found, {*manual.found},

@@ -289,7 +289,8 @@ TEST_F(HelpTest, AnOpenerOrBrowserThatStartsAndThenFailsSaysSoOverTheMainWindow)
     app.process.browserName.assign("xdg-open");
     const Case cases[] = {
         {"F1: the opener finds no browser", [&] { command(C::help); }, "Help error:",
-         "xdg-open could not open the manual.  Open " + manual + " in a web browser to read it."},
+         "xdg-open could not open the manual.  Open this file in a web browser to read it:\n" +
+             manual},
         {"the About box's homepage button",
          [&] {
              platform.modalScripts.push_back(

@@ -108,8 +108,9 @@ TEST_F(HelpDesktopTest, F1WithAnOpenerThatFindsNoBrowserShowsWhereTheManualIs)
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(title, "Help error:");
-    EXPECT_EQ(text.toStdString(), "xdg-open could not open the manual.  Open " + *manual +
-                                      " in a web browser to read it.");
+    EXPECT_EQ(text.toStdString(),
+              "xdg-open could not open the manual.  Open this file in a web browser to read it:\n" +
+                  *manual);
     EXPECT_EQ(parent, platform->windowWidget(window));
 }
 
