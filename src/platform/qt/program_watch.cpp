@@ -14,6 +14,14 @@ namespace tess::platform::desktop {
 
 namespace {
 
+// Writes a number down a pipe; when that fails there is no one left to tell.
+void tell(int fd, int value)
+{
+    if (::write(fd, &value, sizeof value) < 0) {
+        return;
+    }
+}
+
 // Reads exactly `size` bytes unless the other end closes first; how many came.
 ssize_t readAll(int fd, void* buffer, std::size_t size)
 {
@@ -53,13 +61,11 @@ void reap(pid_t pid, int options)
     if (child == 0) {
         ::close(statusPipe);
         ::execv(argv[0], argv);
-        const int error = errno;
-        (void)::write(execPipe, &error, sizeof error);
+        tell(execPipe, errno);
         ::_exit(127);
     }
     if (child < 0) {
-        const int error = errno;
-        (void)::write(execPipe, &error, sizeof error);
+        tell(execPipe, errno);
         ::_exit(127);
     }
     // The pipe now closes when the program has started (its copy goes at exec) or failed to.
@@ -70,7 +76,7 @@ void reap(pid_t pid, int options)
             ::_exit(1);
         }
     }
-    (void)::write(statusPipe, &status, sizeof status);
+    tell(statusPipe, status);
     ::_exit(0);
 }
 
