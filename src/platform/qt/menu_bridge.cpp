@@ -45,12 +45,14 @@ MenuBridge::MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sin
     }
     // F10 reaches the window when no control and no accelerator took it.
     window_->installEventFilter(this);
+    barObject_ = bar_.data();
     bar_->installEventFilter(this);
 }
 
 bool MenuBridge::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == bar_.data() &&
+    // Compared as plain objects: the bar may be on its way out, no longer a QMenuBar.
+    if (watched == barObject_ &&
         (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // The bar takes the focus for its keyboard mode, and gives it up when it leaves it; a
         // pop-up opening or closing in between changes nothing.

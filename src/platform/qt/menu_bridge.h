@@ -50,9 +50,10 @@ class MenuBridge : public QObject {
     MenuHandle barHandle_;
     QPointer<QMenuBar> bar_;
     std::map<MenuHandle, QPointer<QMenu>> popups_;
-    std::map<MenuHandle, int> indexes_; // each pop-up's position in its parent
-    std::vector<QMenu*> barPopups_;     // the pop-ups that open from the bar itself
-    bool keyboardMode_ = false;         // the bar took the keyboard (Alt, F10, mnemonic)
+    std::map<MenuHandle, int> indexes_;  // each pop-up's position in its parent
+    const QObject* barObject_ = nullptr; // the bar, to know its events by
+    std::vector<QMenu*> barPopups_;      // the pop-ups that open from the bar itself
+    bool keyboardMode_ = false;          // the bar took the keyboard (Alt, F10, mnemonic)
 };
 
 } // namespace tess::platform::desktop
