@@ -72,11 +72,17 @@ void openHomepage(Application& app)
     const std::string browser = app.process.browserName.text();
     const std::string address = fileUrl(*manual.found);
     // Without a browser of the user's choice the address itself is opened: the system's default
-    // browser shows it.
-    const bool started = browser.empty() ? app.platform.startProgram(address, {})
-                                         : app.platform.startProgram(browser, {address});
-    if (!started) {
+    // browser shows it. A browser (or the desktop's opener) that starts and then fails says so
+    // in the same box.
+    const auto failed = [&app] {
         errorBox(app, "Error occurred while trying open web browser.", homepageCaption);
+    };
+    const platform::WindowHandle owner = app.process.mainWindow;
+    const bool started = browser.empty()
+                             ? app.platform.startWatchedProgram(owner, address, {}, failed)
+                             : app.platform.startWatchedProgram(owner, browser, {address}, failed);
+    if (!started) {
+        failed();
     }
 }
 
@@ -139,7 +145,18 @@ void helpCommand(Application& app)
         errorBox(app, missingManualText(manual), helpCaption);
         return;
     }
-    if (!app.platform.startProgram(*opener.found, {*manual.found})) {
+    // The opener starts at once and finds a browser afterwards; when it finds none it ends with
+    // an error, and the box names the manual so that the user can open it by hand.
+    const std::string shown = *manual.found;
+    const auto openerFailed = [&app, shown] {
+        errorBox(app,
+                 std::string(helpOpener) +
+                     " could not open the manual.  Open this file in a web browser to read it:\n" +
+                     shown,
+                 helpCaption);
+    };
+    if (!app.platform.startWatchedProgram(app.process.mainWindow, *opener.found, {*manual.found},
+                                          openerFailed)) {
         errorBox(app,
                  std::string(helpOpener) + " could not be started from " + folderOf(*opener.found) +
                      ".  " + std::string(helpOpener) + " is required for HTML help to function.",

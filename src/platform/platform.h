@@ -8,6 +8,7 @@
 #include "platform/templates.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -190,6 +191,18 @@ class Platform {
     // --- Other programs ---
     // Starts a program with arguments, no shell in between; false when it could not start.
     virtual bool startProgram(std::string_view program, const std::vector<std::string>& args) = 0;
+    // Starts a program as startProgram does, and watches it: when it started but then ends in
+    // failure (an exit status other than 0, or a signal), `failed` is called from the loop, as
+    // long as `owner` is still a window. A platform that cannot see how a program ends (the
+    // Windows shell opens a document and is done) never calls it.
+    virtual bool startWatchedProgram(WindowHandle owner, std::string_view program,
+                                     const std::vector<std::string>& args,
+                                     std::function<void()> failed)
+    {
+        (void)owner;
+        (void)failed;
+        return startProgram(program, args);
+    }
 
   protected:
     // Accelerator translation shared by both implementations: finds the key's command, lets the

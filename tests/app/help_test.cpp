@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -273,6 +274,47 @@ TEST_F(HelpTest, F1StartsTheOpenerWithTheManualWithoutAShell)
     EXPECT_EQ(platform.programStarts[0].program, root.file("tools/xdg-open"));
     EXPECT_EQ(platform.programStarts[0].args, (std::vector<std::string>{manual}));
     EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+TEST_F(HelpTest, AnOpenerOrBrowserThatStartsAndThenFailsSaysSoOverTheMainWindow)
+{
+    installManual();
+    installOpener();
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+        std::string caption;
+        std::string text;
+    };
+    app.process.browserName.assign("xdg-open");
+    const Case cases[] = {
+        {"F1: the opener finds no browser", [&] { command(C::help); }, "Help error:",
+         "xdg-open could not open the manual.  Open this file in a web browser to read it:\n" +
+             manual},
+        {"the About box's homepage button",
+         [&] {
+             platform.modalScripts.push_back(
+                 [](platform::ScriptedPlatform& p, platform::WindowHandle w) {
+                     p.sendMessage(w, platform::Message::command(D::homepage));
+                     p.sendMessage(w, platform::Message::command(D::cancel));
+                 });
+             command(C::about);
+         },
+         "Go to homepage error:", "Error occurred while trying open web browser."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.programStarts.clear();
+        platform.messageBoxes.clear();
+        c.run();
+        ASSERT_EQ(platform.programStarts.size(), 1u);
+        const auto& started = platform.programStarts[0];
+        EXPECT_EQ(started.owner, window);
+        EXPECT_TRUE(platform.messageBoxes.empty()) << "nothing to say while it runs";
+        ASSERT_TRUE(started.failed) << "the start is not watched";
+        started.failed();
+        expectOneErrorBox(c.caption, c.text);
+    }
 }
 
 TEST_F(HelpTest, HelpErrorsNameWhatIsMissingAndWhereItWasLookedFor)

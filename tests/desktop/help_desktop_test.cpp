@@ -2,6 +2,7 @@
 
 #include "app/application.h"
 #include "app/main_window.h"
+#include "app/manual_location.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "platform/qt/picture_controls.h"
@@ -73,6 +74,43 @@ TEST_F(HelpDesktopTest, F1WithoutTheOpenerOnThePathShowsTheHelpErrorNamingIt)
     EXPECT_EQ(text.toStdString(), "xdg-open was not found in " + folder.path() +
                                       ".  xdg-open is required for HTML help to function.");
     EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(parent, platform->windowWidget(window));
+}
+
+TEST_F(HelpDesktopTest, F1WithAnOpenerThatFindsNoBrowserShowsWhereTheManualIs)
+{
+    // xdg-open as it ends when no browser takes the file: status 3, after a moment.
+    const std::string opener = folder.file("xdg-open");
+    const std::string script = "#!/bin/sh\nsleep 0.2\nexit 3\n";
+    writeBytes(opener, std::vector<std::uint8_t>(script.begin(), script.end()));
+    ::chmod(opener.c_str(), 0755);
+    ::setenv("PATH", (folder.path() + ":/usr/bin:/bin").c_str(), 1);
+    // The program's folder with the manual beside it, as in a build folder.
+    const std::string programFolder = folder.path() + "/program/";
+    std::filesystem::create_directories(programFolder + "manual");
+    writeBytes(programFolder + "manual/index.html", {'<', 'p', '>'});
+    app->process.programDirectory = programFolder;
+    const std::optional<std::string> manual = findManual(programFolder).found;
+    ASSERT_TRUE(manual);
+
+    QString title;
+    QString text;
+    QWidget* parent = nullptr;
+    const int code = runLoop([&] {
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            title = box->windowTitle();
+            text = box->text();
+            parent = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+            press(Qt::Key_F4, Qt::AltModifier);
+        });
+        press(Qt::Key_F1);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(title, "Help error:");
+    EXPECT_EQ(text.toStdString(),
+              "xdg-open could not open the manual.  Open this file in a web browser to read it:\n" +
+                  *manual);
     EXPECT_EQ(parent, platform->windowWidget(window));
 }
 

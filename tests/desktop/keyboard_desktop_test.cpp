@@ -173,5 +173,74 @@ TEST_F(KeyboardDesktopTest, AfterAltOrF10TheArrowKeysMoveInTheMenuBar)
     });
 }
 
+TEST_F(KeyboardDesktopTest, OneEscapeClosesAMenuOpenedByTheMouseAndGivesTheKeysBack)
+{
+    TempDir dir;
+    const std::string path = dir.file("font.bin");
+    writeBytes(path, std::vector<std::uint8_t>(4096, 0x5A));
+    start(path);
+    ASSERT_NE(window, platform::noWindow);
+    ASSERT_NE(menuBar(), nullptr);
+    // A mouse button on a title of the bar: the press goes to the bar under the pointer, the
+    // release to the pop-up that holds the mouse once it is open.
+    const auto clickTitle = [&](int index) {
+        QMenuBar* bar = menuBar();
+        const QPoint at = bar->actionGeometry(bar->actions().at(index)).center();
+        QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), bar->mapToGlobal(QPointF(at)),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &down);
+        QWidget* grabber = QApplication::activePopupWidget();
+        QWidget* up = grabber != nullptr ? grabber : bar;
+        const QPointF local = up->mapFromGlobal(bar->mapToGlobal(QPointF(at)));
+        QMouseEvent release(QEvent::MouseButtonRelease, local, bar->mapToGlobal(QPointF(at)),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(up, &release);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> open; // opens the Edit menu
+    };
+    const Case cases[] = {
+        {"a click on Edit", [&] { clickTitle(1); }},
+        {"a click on File, then Right to Edit",
+         [&] {
+             clickTitle(0);
+             settle();
+             press(Qt::Key_Right);
+         }},
+    };
+    runLoop([&] {
+        if (QApplication::activeWindow() != platform->windowWidget(window)) {
+            ADD_FAILURE() << "the main window is not the active window";
+            platform->postQuit(0);
+            return;
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QWidget* focused = QApplication::focusWidget();
+            const Selection before = app->main.view.selected;
+            c.open();
+            settle();
+            ASSERT_EQ(QApplication::activePopupWidget(), menuBar()->actions().at(1)->menu());
+
+            press(Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+            EXPECT_EQ(activeMenu(), QString()) << "the bar kept the keyboard";
+            EXPECT_FALSE(menuBar()->hasFocus());
+            EXPECT_EQ(QApplication::focusWidget(), focused);
+
+            // The keys are the window's again: an arrow moves the selection at once.
+            press(Qt::Key_Right);
+            settle();
+            EXPECT_EQ(app->main.view.selected, (Selection{before.row, before.column + 1}));
+            press(Qt::Key_Left);
+            settle();
+            EXPECT_EQ(app->main.view.selected, before);
+        }
+        platform->postQuit(0);
+    });
+}
+
 } // namespace
 } // namespace tess::test

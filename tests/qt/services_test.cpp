@@ -12,11 +12,14 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <thread>
 
@@ -435,6 +438,92 @@ TEST_F(QtServicesTest, StartProgramPassesArgumentsWithoutAShell)
 
     EXPECT_FALSE(platform->startProgram("/nonexistent/xdg-open", {"x"}));
     EXPECT_FALSE(platform->startProgram("", {}));
+}
+
+// Runs the loop until `done` or two seconds have passed.
+bool waitFor(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+TEST_F(QtServicesTest, AWatchedProgramThatEndsInFailureIsReportedFromTheLoop)
+{
+    const WindowHandle owner = makeWindow();
+    struct Case {
+        const char* name;
+        const char* script;
+        bool failure;
+    };
+    const Case cases[] = {
+        {"exit status 0", "exit 0", false},
+        {"exit status 3, as xdg-open's when nothing opens the file", "exit 3", true},
+        {"ended by a signal", "kill -9 $$", true},
+        {"ends after a while", "sleep 0.2; exit 4", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int failures = 0;
+        TempDir dir;
+        const std::string mark = dir.file("ran");
+        // The shell is found on PATH; the mark shows that the program ran to its end.
+        ASSERT_TRUE(platform->startWatchedProgram(
+            owner, "sh", {"-c", "touch \"$0\"; " + std::string(c.script), mark},
+            [&failures] { ++failures; }));
+        EXPECT_EQ(failures, 0) << "reported from the loop, not at the start";
+        waitFor([&] { return pathExists(mark) && (failures > 0 || !c.failure); });
+        // A program that did not fail is given the same time to be (wrongly) reported.
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 400) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        EXPECT_TRUE(pathExists(mark));
+        EXPECT_EQ(failures, c.failure ? 1 : 0);
+    }
+
+    // One that cannot start says so at once and is never reported.
+    int failures = 0;
+    EXPECT_FALSE(platform->startWatchedProgram(owner, "/nonexistent/xdg-open", {"x"},
+                                               [&failures] { ++failures; }));
+    EXPECT_FALSE(platform->startWatchedProgram(owner, "no-such-program-anywhere", {},
+                                               [&failures] { ++failures; }));
+    EXPECT_FALSE(platform->startWatchedProgram(owner, "", {}, [&failures] { ++failures; }));
+    settle();
+    EXPECT_EQ(failures, 0);
+}
+
+TEST_F(QtServicesTest, AWatchedProgramOutlivesItsWindowAndThePlatformUnreported)
+{
+    TempDir dir;
+    const std::string mark = dir.file("still ran");
+    const WindowHandle owner = makeWindow();
+    int failures = 0;
+    ASSERT_TRUE(platform->startWatchedProgram(owner, "/bin/sh",
+                                              {"-c", "sleep 0.3; touch \"$0\"; exit 1", mark},
+                                              [&failures] { ++failures; }));
+    // The window goes first: the failure has no one to be shown to.
+    platform->destroyWindow(owner);
+    ASSERT_TRUE(waitFor([&] { return pathExists(mark); }));
+    settle();
+    EXPECT_EQ(failures, 0);
+
+    // A program still running when the platform goes is left running.
+    const std::string later = dir.file("later");
+    ASSERT_TRUE(platform->startWatchedProgram(makeWindow(), "/bin/sh",
+                                              {"-c", "sleep 0.3; touch \"$0\"", later},
+                                              [&failures] { ++failures; }));
+    platform.reset();
+    for (int i = 0; i < 200 && !pathExists(later); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(pathExists(later)) << "the program went with the platform";
+    EXPECT_EQ(failures, 0);
 }
 
 TEST_F(QtServicesTest, SettingsSurviveANewPlatformAndKeepTheirKinds)

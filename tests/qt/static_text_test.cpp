@@ -5,11 +5,13 @@
 
 #include "qt_fixture.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QWidget>
 
+#include <cmath>
 #include <memory>
 
 namespace tess::test {
@@ -104,6 +106,47 @@ TEST_F(StaticTextTest, TheWidthIsTheSumOfTheGlyphsAdvances)
     }
     ASSERT_TRUE(drawn->glyphWidth(text).has_value());
     EXPECT_NEAR(*drawn->glyphWidth(text), sum, 0.01);
+}
+
+// The rows of `image` that hold any pixel unlike its top left one (the background).
+int inkRows(const QImage& image)
+{
+    const QRgb background = image.pixel(0, 0);
+    int rows = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) != background) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+TEST_F(StaticTextTest, ALineInAControlLowerThanItsFontIsRaisedSoThatItsDescendersShow)
+{
+    const QString text = QStringLiteral("graphic jumpy");
+    const QFontMetricsF metrics(drawn->font());
+    const int full = static_cast<int>(std::ceil(metrics.ascent() + metrics.descent()));
+    // Roomy: every row of the ink shows.
+    drawn->setGeometry(0, 0, width, full + 4);
+    drawn->setRawText(text);
+    ASSERT_TRUE(drawn->glyphWidth(text).has_value());
+    const int rows = inkRows(drawn->grab().toImage());
+    ASSERT_GT(rows, 0);
+    // Lower than the ascent and descent, yet as high as the letters' ink and the descent.
+    const int low =
+        static_cast<int>(std::ceil(-metrics.tightBoundingRect(text).top() + metrics.descent()));
+    ASSERT_LT(low, full);
+    drawn->setGeometry(0, 0, width, low);
+    const QImage image = drawn->grab().toImage();
+    EXPECT_EQ(inkRows(image), rows) << "rows of the letters are cut off";
+    // A control that is high enough keeps the line where the label puts it.
+    drawn->setGeometry(0, 0, width, full + 4);
+    show(text);
+    shaped->setGeometry(0, 0, width, full + 4);
+    EXPECT_EQ(drawn->grab().toImage(), shaped->grab().toImage());
 }
 
 } // namespace

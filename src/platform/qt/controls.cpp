@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
@@ -323,7 +324,9 @@ void StaticControl::paintEvent(QPaintEvent* event)
     // Only the glyphs that may reach into the part repainted, a pixel more each side for their
     // placement within their pixel.
     const QRect part = event->rect();
-    painter.drawGlyphRun(QPointF(0, 0), g.run(shown, QPointF(room.left(), room.top() + g.ascent()),
+    const qreal baseline =
+        std::min(room.top() + g.ascent(), room.top() + room.height() - g.descent());
+    painter.drawGlyphRun(QPointF(0, 0), g.run(shown, QPointF(room.left(), baseline),
                                               part.left() - 1, part.right() + 2));
 }
 
@@ -539,7 +542,74 @@ void setControlSize(QWidget* control, int width, int height)
 
 } // namespace
 
+namespace {
+
+// The height a static's lines need: the first line's ascent, the others' line spacing and the
+// last line's descent, with the control's margins.
+int neededTextHeight(const StaticControl& label)
+{
+    const QString& text = label.text();
+    if (text.isEmpty()) {
+        return 0;
+    }
+    const QFontMetricsF metrics(label.font());
+    const auto lines = static_cast<int>(text.count(QLatin1Char('\n')));
+    const QMargins m = label.contentsMargins();
+    return static_cast<int>(std::ceil(metrics.ascent() + metrics.descent() +
+                                      lines * metrics.lineSpacing() - 0.01)) +
+           m.top() + m.bottom() + 2 * label.margin();
+}
+
+// A static as high as its lines need, down to the nearest control below it on the same columns
+// or the window's edge; never lower than its template.
+void fitTextHeight(StaticControl& label)
+{
+    const QWidget* parent = label.parentWidget();
+    if (label.templateHeight < 0) {
+        label.templateHeight = label.height();
+    }
+    const int needed = neededTextHeight(label);
+    const QRect own = label.geometry();
+    if (needed <= label.templateHeight) {
+        if (own.height() != label.templateHeight) {
+            label.setFixedSize(own.width(), label.templateHeight);
+        }
+        return;
+    }
+    int limit = parent->height();
+    for (QObject* child : parent->children()) {
+        auto* other = qobject_cast<QWidget*>(child);
+        if (other == nullptr || other == &label || other->isWindow()) {
+            continue;
+        }
+        const QRect g = other->geometry();
+        const bool sameColumns = g.left() <= own.right() && own.left() <= g.right();
+        if (sameColumns && g.top() > own.top()) {
+            limit = std::min(limit, g.top());
+        }
+    }
+    const int height = std::max(label.templateHeight, std::min(needed, limit - own.top()));
+    if (height != own.height()) {
+        label.setFixedSize(own.width(), height);
+    }
+}
+
+void fitWidth(QWidget* control);
+
+} // namespace
+
 void fitTextWidth(QWidget* control)
+{
+    fitWidth(control);
+    if (auto* label = dynamic_cast<StaticControl*>(control);
+        label != nullptr && label->parentWidget() != nullptr) {
+        fitTextHeight(*label);
+    }
+}
+
+namespace {
+
+void fitWidth(QWidget* control)
 {
     QWidget* parent = control != nullptr ? control->parentWidget() : nullptr;
     if (parent == nullptr) {
@@ -607,6 +677,8 @@ void fitTextWidth(QWidget* control)
         }
     }
 }
+
+} // namespace
 
 int textShortfallAtEdge(const QWidget* control)
 {

@@ -19,6 +19,8 @@ namespace tess::platform::desktop {
 // A static text control. Its text is kept as set; tabs are shown as blanks up to the next stop of
 // eight characters, as a Windows static control expands them. A line of Latin-1 text that fits
 // is drawn glyph by glyph, without shaping (see LatinGlyphs); anything else as a label draws it.
+// A line in a control lower than the font's ascent and descent is drawn raised by what it lacks,
+// so that its descenders show: the top of the ascent is room above the tallest letters.
 class StaticControl : public QLabel {
   public:
     explicit StaticControl(QWidget* parent);
@@ -34,9 +36,10 @@ class StaticControl : public QLabel {
 
     static QString expandTabs(const QString& text);
 
-    // What fitting the text to the room remembers: the template's width and, once the text was
-    // set smaller to fit, the template's font.
+    // What fitting the text to the room remembers: the template's width and height and, once the
+    // text was set smaller to fit, the template's font.
     int templateWidth = -1;
+    int templateHeight = -1;
     std::optional<QFont> templateFont;
 
   protected:
@@ -148,7 +151,9 @@ void useDesktopStyle();
 // The templates' sizes suit the Windows dialog font, and the desktop's font is often wider. A
 // static text, radio button or check box whose text does not fit grows to the right into free
 // room, never over a control beside it nor past its window's edge, so that no word is cut off;
-// with a text that fits it keeps its template width. Called once the window's controls are all
+// with a text that fits it keeps its template width. A static lower than its lines need (the
+// template's 8 units are a line of the Windows font, and many desktop fonts have deeper
+// descenders) grows down into free room the same way. Called once the window's controls are all
 // placed, and again whenever the text changes.
 void fitTextWidth(QWidget* control);
 // How many pixels the control's text still lacks where the control already reaches its window's

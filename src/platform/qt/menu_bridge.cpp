@@ -8,6 +8,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
+
 namespace tess::platform::desktop {
 
 namespace {
@@ -31,6 +33,8 @@ MenuBridge::MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sin
             // Filled now as well, so that a pop-up has something to open with.
             fill(popup, item.subMenu, 0);
             bar_->addMenu(popup);
+            barPopups_.push_back(popup);
+            popup->installEventFilter(this);
         } else {
             QAction* action = bar_->addAction(toQString(item.text));
             action->setEnabled(item.enabled);
@@ -41,10 +45,33 @@ MenuBridge::MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sin
     }
     // F10 reaches the window when no control and no accelerator took it.
     window_->installEventFilter(this);
+    barObject_ = bar_.data();
+    bar_->installEventFilter(this);
 }
 
 bool MenuBridge::eventFilter(QObject* watched, QEvent* event)
 {
+    // Compared as plain objects: the bar may be on its way out, no longer a QMenuBar.
+    if (watched == barObject_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The bar takes the focus for its keyboard mode, and gives it up when it leaves it; a
+        // pop-up opening or closing in between changes nothing.
+        const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+        if (event->type() == QEvent::FocusIn && reason == Qt::MenuBarFocusReason) {
+            keyboardMode_ = true;
+        } else if (event->type() == QEvent::FocusOut && reason != Qt::PopupFocusReason) {
+            keyboardMode_ = false;
+        }
+    }
+    if (event->type() == QEvent::KeyPress) {
+        auto* popup = qobject_cast<QMenu*>(watched);
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if (popup != nullptr && key->key() == Qt::Key_Escape &&
+            std::find(barPopups_.begin(), barPopups_.end(), popup) != barPopups_.end() &&
+            closeMouseMenu(popup)) {
+            return true;
+        }
+    }
     if (watched == window_ && event->type() == QEvent::KeyPress && !bar_.isNull()) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         if (key->key() == Qt::Key_F10 &&
@@ -54,6 +81,15 @@ bool MenuBridge::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+bool MenuBridge::closeMouseMenu(QMenu* popup)
+{
+    if (keyboardMode_ || bar_.isNull()) {
+        return false; // Qt's own way: back to the bar, which keeps the keyboard
+    }
+    popup->hide(); // as a click elsewhere closes it: the focus stays where it was
+    return true;
 }
 
 void MenuBridge::toggleKeyboardMode()

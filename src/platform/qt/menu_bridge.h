@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <map>
+#include <vector>
 
 namespace tess::platform::desktop {
 
@@ -16,7 +17,9 @@ namespace tess::platform::desktop {
 // procedure set its items' state (InitMenuPopup) and is then rebuilt from the store, so it shows
 // what the program made of it: texts with their mnemonics and shortcut texts, grayed and checked
 // items, separators and sub-menus. As on Windows, a tap of Alt or F10 gives the menu bar the
-// keyboard: the arrow keys move in it and open its pop-ups, Escape gives the keyboard back.
+// keyboard: the arrow keys move in it and open its pop-ups, Escape gives the keyboard back. A
+// pop-up opened with the mouse closes with one Escape, and the keyboard goes back to where it was;
+// one opened from the bar's keyboard mode goes back to the bar, as on Windows.
 class MenuBridge : public QObject {
   public:
     MenuBridge(QWidget* window, const MenuStore& store, MessageSink& sink, WindowHandle handle,
@@ -32,6 +35,10 @@ class MenuBridge : public QObject {
 
   private:
     void toggleKeyboardMode();
+    // Escape in a pop-up of the bar opened with the mouse: Qt would leave the bar in keyboard
+    // mode, holding every key until a second Escape; the pop-up closes as a click elsewhere
+    // closes it. False when the bar is in keyboard mode, where Qt's way is the Windows one.
+    bool closeMouseMenu(QMenu* popup);
     QMenu* popupFor(MenuHandle menu, int index);
     void opening(QMenu* popup, MenuHandle menu);
     void fill(QMenu* popup, MenuHandle menu, int depth);
@@ -43,7 +50,10 @@ class MenuBridge : public QObject {
     MenuHandle barHandle_;
     QPointer<QMenuBar> bar_;
     std::map<MenuHandle, QPointer<QMenu>> popups_;
-    std::map<MenuHandle, int> indexes_; // each pop-up's position in its parent
+    std::map<MenuHandle, int> indexes_;  // each pop-up's position in its parent
+    const QObject* barObject_ = nullptr; // the bar, to know its events by
+    std::vector<QMenu*> barPopups_;      // the pop-ups that open from the bar itself
+    bool keyboardMode_ = false;          // the bar took the keyboard (Alt, F10, mnemonic)
 };
 
 } // namespace tess::platform::desktop

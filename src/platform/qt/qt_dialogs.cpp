@@ -3,11 +3,14 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/window_placement.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
@@ -17,6 +20,7 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <cmath>
 
 namespace tess::platform::desktop {
 
@@ -69,6 +73,29 @@ void widenColumns(QFileDialog& dialog)
             header->resizeSection(section, wanted);
         }
     }
+}
+
+// A box is as wide as its text needs, and Qt leaves only some 50 pixels beside the title; the
+// window manager's title bar also holds the window's icon and its buttons, and a short text
+// ("Invalid offset.") leaves a caption such as "Go to error:" cut to "Go...r:". The box is made
+// wide enough for the caption in a bold title font beside an icon and three buttons, each
+// about a title bar's height square.
+void keepTitleWhole(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetricsF metrics(font);
+    const int barHeight = static_cast<int>(std::ceil(metrics.height())) + 8;
+    const int wanted = static_cast<int>(std::ceil(metrics.horizontalAdvance(box.windowTitle()))) +
+                       4 * barHeight + 16;
+    const QMargins margins = grid->contentsMargins();
+    grid->addItem(new QSpacerItem(std::max(0, wanted - margins.left() - margins.right()), 0,
+                                  QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 QMessageBox::Icon qtIcon(MessageIcon icon)
@@ -167,6 +194,8 @@ DialogResult runMessageBox(QWidget* parent, const std::optional<QRect>& anchor,
     box.setWindowTitle(toQString(caption));
     box.setTextFormat(Qt::PlainText);
     box.setText(toQString(text));
+    // A path or an offset in the text can be copied out.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.setIcon(qtIcon(icon));
     QMessageBox::StandardButtons set;
     for (const DialogResult answer : messageBoxButtons(buttons)) {
@@ -174,6 +203,7 @@ DialogResult runMessageBox(QWidget* parent, const std::optional<QRect>& anchor,
     }
     box.setStandardButtons(set);
     box.setDefaultButton(qtButton(defaultAnswer(buttons, defaultButton)));
+    keepTitleWhole(box);
     box.exec();
 
     switch (box.standardButton(box.clickedButton())) {

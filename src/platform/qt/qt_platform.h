@@ -81,6 +81,9 @@ class QtPlatform final : public Platform {
 
     std::unique_ptr<SettingsKey> openSettingsKey(std::string_view path, bool create) override;
     bool startProgram(std::string_view program, const std::vector<std::string>& args) override;
+    bool startWatchedProgram(WindowHandle owner, std::string_view program,
+                             const std::vector<std::string>& args,
+                             std::function<void()> failed) override;
 
     // The widgets the user sees, for tests that look at them or act on them: the top-level
     // window, its client area (the Surface with the controls on it), a control and the menu bar.

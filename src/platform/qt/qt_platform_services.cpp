@@ -1,4 +1,5 @@
 #include "platform/qt/ini_settings.h"
+#include "platform/qt/program_watch.h"
 #include "platform/qt/qt_dialogs.h"
 #include "platform/qt/qt_platform.h"
 #include "platform/qt/qt_platform_impl.h"
@@ -191,6 +192,20 @@ bool QtPlatform::startProgram(std::string_view program, const std::vector<std::s
     }
     // No shell in between: blanks, quotes and semicolons stay inside their argument.
     return QProcess::startDetached(desktop::toQString(program), arguments);
+}
+
+bool QtPlatform::startWatchedProgram(WindowHandle owner, std::string_view program,
+                                     const std::vector<std::string>& args,
+                                     std::function<void()> failed)
+{
+    // The watches die with the platform (the postbox is its), and with them their calls.
+    const auto ended = [this, owner, failed = std::move(failed)](bool programFailed) {
+        if (programFailed && failed && isWindow(owner)) {
+            failed();
+        }
+    };
+    return desktop::ProgramWatch::start(std::string(program), args, impl_->postbox.get(), ended) !=
+           nullptr;
 }
 
 } // namespace tess::platform

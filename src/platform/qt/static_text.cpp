@@ -14,6 +14,7 @@ LatinGlyphs::LatinGlyphs(const QFont& font, const QFont& deviceFont)
         return;
     }
     ascent_ = raw_.ascent();
+    descent_ = raw_.descent();
     // Control characters are left without a glyph: they need the layout's own handling.
     for (char16_t c = 0x20; c <= 0xFF; ++c) {
         if (c >= 0x7F && c < 0xA0) {

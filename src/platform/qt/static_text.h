@@ -33,6 +33,7 @@ class LatinGlyphs {
                   qreal from = -std::numeric_limits<qreal>::infinity(),
                   qreal to = std::numeric_limits<qreal>::infinity()) const;
     qreal ascent() const { return ascent_; }
+    qreal descent() const { return descent_; }
     // Where each glyph of a drawable text starts, the first at `start`, and where the last ends:
     // the places run() draws them at, to the bit.
     std::vector<qreal> places(const QString& text, qreal start) const;
@@ -44,6 +45,7 @@ class LatinGlyphs {
     QFont font_;
     QRawFont raw_;
     qreal ascent_ = 0;
+    qreal descent_ = 0;
     qreal reach_ = 0;
     // Per Latin-1 character: its glyph (0: none) and advance.
     std::array<std::uint32_t, 256> glyphs_{};

@@ -616,7 +616,16 @@ std::unique_ptr<SettingsKey> ScriptedPlatform::openSettingsKey(std::string_view 
 
 bool ScriptedPlatform::startProgram(std::string_view program, const std::vector<std::string>& args)
 {
-    programStarts.push_back({std::string(program), args});
+    programStarts.push_back({std::string(program), args, noWindow, nullptr});
+    return !programStartFails;
+}
+
+bool ScriptedPlatform::startWatchedProgram(WindowHandle owner, std::string_view program,
+                                           const std::vector<std::string>& args,
+                                           std::function<void()> failed)
+{
+    programStarts.push_back(
+        {std::string(program), args, owner, programStartFails ? nullptr : std::move(failed)});
     return !programStartFails;
 }
 

@@ -27,6 +27,10 @@ class ScriptedPlatform : public Platform {
     struct ProgramStart {
         std::string program;
         std::vector<std::string> args;
+        // A watched start: the window it reports to and what it calls when the program fails,
+        // which a test calls to act as the program ending in failure.
+        WindowHandle owner = noWindow;
+        std::function<void()> failed;
     };
     struct ControlState {
         std::string text;
@@ -179,6 +183,9 @@ class ScriptedPlatform : public Platform {
     MenuHandle windowMenu(WindowHandle window) override;
     std::unique_ptr<SettingsKey> openSettingsKey(std::string_view path, bool create) override;
     bool startProgram(std::string_view program, const std::vector<std::string>& args) override;
+    bool startWatchedProgram(WindowHandle owner, std::string_view program,
+                             const std::vector<std::string>& args,
+                             std::function<void()> failed) override;
 
   private:
     std::optional<std::string> answerFileDialog(const FileDialogRequest& request);
