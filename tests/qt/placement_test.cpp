@@ -205,7 +205,7 @@ TEST_F(QtPlacementTest, APlaceWhereTheTitleBarIsOnNoScreenGoesToThePrimaryScreen
     }
 }
 
-TEST_F(QtPlacementTest, AThickFrameMayBeMadeLargerAndTheRestShowsTheDialogBackground)
+TEST_F(QtPlacementTest, AThickFrameMayBeMadeLargerAndTheClientAreaGrowsWithIt)
 {
     platform::DialogTemplate resizable = sampleDialog();
     resizable.style |= WindowStyle::ThickFrame;
@@ -222,21 +222,41 @@ TEST_F(QtPlacementTest, AThickFrameMayBeMadeLargerAndTheRestShowsTheDialogBackgr
 
     const QRect clientBefore = client->geometry();
     const QRect buttonBefore = platform->controlWidget(w, 1007)->geometry();
-    platform->surface(w).fillRect({500, 380, 567, 405}, rgb(10, 20, 30));
+    EXPECT_EQ(platform->controlRect(w, 1007),
+              (Rect{buttonBefore.x(), buttonBefore.y(), buttonBefore.x() + buttonBefore.width(),
+                    buttonBefore.y() + buttonBefore.height()}));
+    recorder.messages.clear();
     window->resize(templateSize + QSize(120, 90));
     settle();
     EXPECT_EQ(window->size(), templateSize + QSize(120, 90));
-    EXPECT_EQ(client->geometry(), clientBefore) << "resizing moves nothing";
+    EXPECT_EQ(client->geometry().topLeft(), clientBefore.topLeft());
+    EXPECT_EQ(client->size(), clientBefore.size() + QSize(120, 90));
+    EXPECT_EQ(platform->clientRect(w), (Rect{0, 0, 567 + 120, 405 + 90}));
+    const auto sizes = recorder.of(platform::Message::Type::Size);
+    ASSERT_EQ(sizes.size(), 1u) << "the window is told once";
+    EXPECT_EQ(sizes[0].x, 567 + 120);
+    EXPECT_EQ(sizes[0].y, 405 + 90);
+    // The controls stay until the program moves them.
     EXPECT_EQ(platform->controlWidget(w, 1007)->geometry(), buttonBefore);
-    EXPECT_EQ(platform->clientRect(w), (Rect{0, 0, 567, 405}));
+    platform->moveControl(w, 1007, {300, 10, 350, 30});
+    EXPECT_EQ(platform->controlWidget(w, 1007)->geometry(), QRect(300, 10, 50, 20));
     EXPECT_EQ(platform->menuBarWidget(w)->width(), window->width());
 
+    // What the surface holds fills the larger client area, to its last pixel.
+    platform->surface(w).fillRect({600, 450, 687, 495}, rgb(10, 20, 30));
+    client->update();
+    settle();
     const QImage shot = window->grab().toImage();
     const QPoint corner = client->geometry().bottomRight();
     EXPECT_EQ(shot.pixel(corner) & 0xFFFFFF, 0x0A141Eu) << "the client's last pixel";
-    EXPECT_EQ(shot.pixel(corner + QPoint(1, 0)) & 0xFFFFFF, 0xF0F0F0u);
-    EXPECT_EQ(shot.pixel(corner + QPoint(0, 1)) & 0xFFFFFF, 0xF0F0F0u);
-    EXPECT_EQ(shot.pixel(shot.width() - 1, shot.height() - 1) & 0xFFFFFF, 0xF0F0F0u);
+
+    // Maximised and back: the state is told, the template's minimum holds for any asked size.
+    platform->resizeWindow(w, 10, 10);
+    settle();
+    EXPECT_EQ(window->size(), templateSize);
+    EXPECT_FALSE(platform->isMaximized(w));
+    platform->maximizeWindow(w);
+    EXPECT_TRUE(platform->isMaximized(w));
 
     // Without a thick frame, owned or not, a window keeps its size.
     for (const WindowHandle owner : {platform::noWindow, w}) {

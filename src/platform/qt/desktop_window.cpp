@@ -14,6 +14,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRadioButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -47,7 +48,32 @@ ClientArea::ClientArea(QWidget* parent, int width, int height, MessageSink& sink
 
 void ClientArea::widen(int extra)
 {
+    if (follows_) {
+        setMinimumWidth(minimumWidth() + extra);
+        return;
+    }
     setFixedSize(width() + extra, height());
+}
+
+void ClientArea::followWindow()
+{
+    follows_ = true;
+    setMinimumSize(size());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!follows_ || surface_ == nullptr ||
+        (width() == surface_->width() && height() == surface_->height())) {
+        return;
+    }
+    // The window draws everything again at its new size.
+    surface_->resize(width(), height(), dialogBackground);
+    sink_.send(handle_, Message::resized(width(), height()));
+    update();
 }
 
 namespace {
@@ -194,7 +220,12 @@ DesktopWindow::DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWi
     // The layout never changes; a resizable window is only never smaller than its template.
     layout_->setSizeConstraint(resizable ? QLayout::SetMinimumSize : QLayout::SetFixedSize);
     client_ = new ClientArea(this, clientWidth, clientHeight, sink, handle);
-    layout_->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
+    if (resizable) {
+        client_->followWindow();
+        layout_->addWidget(client_, 1);
+    } else {
+        layout_->addWidget(client_, 0, Qt::AlignLeft | Qt::AlignTop);
+    }
     layout_->activate(); // the window has its size before it is first placed
 }
 
@@ -334,6 +365,13 @@ QRect DesktopWindow::frameRect() const
     return frameGeometry();
 }
 
+void DesktopWindow::sizeFrameTo(QSize frameSize)
+{
+    wantedSize_ = frameSize;
+    const QMargins frame = expectedFrameMargins(this);
+    resize(frameSize.shrunkBy(frame).expandedTo(minimumSize()));
+}
+
 void DesktopWindow::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
@@ -389,6 +427,15 @@ void DesktopWindow::checkFrame()
     }
     const QPoint wanted = *wantedFrame_;
     wantedFrame_.reset();
+    if (wantedSize_) {
+        // The frame is known now: the size asked for is the frame's.
+        const QSize frame = frameGeometry().size() - size();
+        const QSize inner = (*wantedSize_ - frame).expandedTo(minimumSize());
+        wantedSize_.reset();
+        if (!windowState().testFlag(Qt::WindowMaximized) && inner != size()) {
+            resize(inner);
+        }
+    }
     if (pos() != wanted) {
         move(wanted); // the frame is known now: move() places it
     }

@@ -23,6 +23,9 @@ class ClientArea : public QWidget {
     // Wider than the template by `extra` pixels: the part beyond the Surface shows the dialog
     // background.
     void widen(int extra);
+    // Follows the window's size from now on, never below the size it has: its Surface is made
+    // the same size and the window told with Size.
+    void followWindow();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +34,7 @@ class ClientArea : public QWidget {
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
   private:
     void report(Message::Type type, const QMouseEvent* event);
@@ -40,12 +44,13 @@ class ClientArea : public QWidget {
     WindowHandle handle_;
     // Eighths of a degree turned and not yet a whole notch (fine-grained wheels and pads).
     int wheelRest_ = 0;
+    bool follows_ = false;
 };
 
 // A window made from a dialog template: an optional menu bar above a client area of fixed size
 // that holds the controls. It never closes by itself: the close box asks the procedure.
-// A resizable one (a thick frame) may grow beyond its template size: the client area keeps its
-// place and size and the rest shows the dialog background.
+// A resizable one (a thick frame) may grow beyond its template size, never below it: its client
+// area grows with it.
 class DesktopWindow : public QWidget {
   public:
     DesktopWindow(QWidget* owner, Qt::WindowFlags flags, int clientWidth, int clientHeight,
@@ -77,6 +82,9 @@ class DesktopWindow : public QWidget {
     void placeFrameAt(QPoint topLeft);
     // The frame on the screen; while a place is still being asked for, the frame there.
     QRect frameRect() const;
+    // Gives the frame `frameSize` (never less than the window's minimum): at once with the frame
+    // the window manager is expected to give, and again once the frame is known.
+    void sizeFrameTo(QSize frameSize);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -97,6 +105,7 @@ class DesktopWindow : public QWidget {
     bool shown_ = false;
     bool watchingExposure_ = false;
     std::optional<QPoint> wantedFrame_;
+    std::optional<QSize> wantedSize_;
     int frameChecks_ = 0;
     bool recheckQueued_ = false;
 

@@ -5,10 +5,12 @@
 #include "platform/qt/window_builder.h"
 #include "platform/qt/window_placement.h"
 
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QScreen>
 
 #include <cstring>
 
@@ -126,6 +128,49 @@ std::vector<std::string> QtPlatform::topLevelWindowClasses()
 }
 
 // --- controls ---
+
+Rect QtPlatform::controlRect(WindowHandle window, int id)
+{
+    const QWidget* control = impl_->control(window, id);
+    return control != nullptr ? rectOf(control->geometry()) : Rect{};
+}
+
+void QtPlatform::moveControl(WindowHandle window, int id, const Rect& rect)
+{
+    if (QWidget* control = impl_->control(window, id)) {
+        control->setGeometry(rect.left, rect.top, rect.width(), rect.height());
+    }
+}
+
+void QtPlatform::resizeWindow(WindowHandle handle, int width, int height)
+{
+    desktop::DesktopWindow* widget = impl_->widgetOf(handle);
+    if (widget == nullptr) {
+        return;
+    }
+    // Sizes are the frame's, as places are; a size larger than the screen's free room is cut to
+    // it, and the window's minimum (its template) holds.
+    QSize size(width, height);
+    const QScreen* screen =
+        widget->screen() != nullptr ? widget->screen() : QGuiApplication::primaryScreen();
+    if (screen != nullptr) {
+        size = size.boundedTo(screen->availableGeometry().size());
+    }
+    widget->sizeFrameTo(size);
+}
+
+void QtPlatform::maximizeWindow(WindowHandle handle)
+{
+    if (desktop::DesktopWindow* widget = impl_->widgetOf(handle)) {
+        widget->setWindowState(widget->windowState() | Qt::WindowMaximized);
+    }
+}
+
+bool QtPlatform::isMaximized(WindowHandle handle)
+{
+    const desktop::DesktopWindow* widget = impl_->widgetOf(handle);
+    return widget != nullptr && widget->windowState().testFlag(Qt::WindowMaximized);
+}
 
 void QtPlatform::setControlText(WindowHandle window, int id, std::string_view text)
 {
