@@ -4,7 +4,9 @@
 // process in CPU time, from the event to the window shown again: a page step (Page Down or Up),
 // a key bound to nothing, a pointer move with no button and a cursor key (the selection to the
 // next tile), with the ratios of the step, the move and the cursor key to the key that does
-// nothing. Figures and ratios only.
+// nothing. And the view at a full-screen size: a page step's cost per pixel of the view at 1920 x
+// 1080 against the template's size, and one resize step (relayout and full redraw) against page
+// steps at that size. Figures and ratios only.
 
 #include "app/application.h"
 #include "app/main_window.h"
@@ -104,6 +106,25 @@ class OpenWindow {
     OpenWindow& operator=(const OpenWindow&) = delete;
 
     QWidget* client() { return platform_->clientWidget(window_); }
+    const Application& app() const { return *app_; }
+    // The client area made `size` (the window around it follows), as the user's drag does.
+    void resizeClient(QSize size)
+    {
+        const QSize frame = main()->size() - client()->size();
+        main()->resize(size + frame);
+        settle();
+    }
+    // The pixels the view's tiles cover.
+    double viewPixels() const
+    {
+        const TileView& view = app_->main.view;
+        const Tile* first = view.tileAt(0, 0);
+        const Tile* last = view.lastSlot();
+        if (first == nullptr || last == nullptr) {
+            return 1;
+        }
+        return static_cast<double>(last->right - first->left) * (last->bottom - first->top);
+    }
     QWidget* main() { return platform_->windowWidget(window_); }
     // Runs `inside` in the program's message loop, with its accelerators.
     void inLoop(std::function<void()> inside)
@@ -243,6 +264,68 @@ void eventCosts(benchmark::State& state, int formatIndex)
     state.counters["cursor_cpu_us"] = cursor / n;
     state.counters["cursor_per_noop"] = cursor / noOp;
 }
+
+// Page steps at the template's size and at 1920 x 1080 (zoom 3), in the same run: the cost of a
+// step per pixel of the view should not grow with the size.
+void pageStepPerPixel(benchmark::State& state, int formatIndex)
+{
+    using Clock = std::chrono::steady_clock;
+    OpenWindow window(formatIndex);
+    const auto timeSteps = [&window](int count) {
+        double total = 0;
+        for (int k = 0; k < count; ++k) {
+            const auto t0 = Clock::now();
+            window.pageStep();
+            OpenWindow::settle();
+            total += std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+        }
+        return total / count;
+    };
+    const QSize small = window.client()->size();
+    const QSize large(1920, 1080);
+    double smallStep = 0;
+    double largeStep = 0;
+    double resizeStep = 0;
+    double smallPixels = 0;
+    double largePixels = 0;
+    for (auto _ : state) {
+        window.resizeClient(small);
+        smallPixels = window.viewPixels();
+        smallStep += timeSteps(8);
+        window.resizeClient(large);
+        largePixels = window.viewPixels();
+        largeStep += timeSteps(8);
+        // One resize step at the large size: relayout, refill and the whole window drawn.
+        for (int k = 0; k < 4; ++k) {
+            const auto t0 = Clock::now();
+            window.resizeClient(k % 2 == 0 ? QSize(1919, 1079) : large);
+            window.client()->repaint();
+            resizeStep += std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / 4;
+        }
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["small_step_us"] = smallStep / n;
+    state.counters["large_step_us"] = largeStep / n;
+    state.counters["small_view_kpx"] = smallPixels / 1000;
+    state.counters["large_view_kpx"] = largePixels / 1000;
+    // At most 1: a pixel of the large view costs no more than one of the small.
+    state.counters["per_pixel_ratio"] = (largeStep / largePixels) / (smallStep / smallPixels);
+    state.counters["resize_us"] = resizeStep / n;
+    // At most 2: a resize step costs no more than two page steps of that size.
+    state.counters["resize_per_step"] = resizeStep / largeStep;
+}
+
+void BM_PageStepPerPixel_1bpp(benchmark::State& state)
+{
+    pageStepPerPixel(state, 0);
+}
+BENCHMARK(BM_PageStepPerPixel_1bpp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+void BM_PageStepPerPixel_4bpp(benchmark::State& state)
+{
+    pageStepPerPixel(state, 3);
+}
+BENCHMARK(BM_PageStepPerPixel_4bpp)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 void BM_EventCpu_1bpp(benchmark::State& state)
 {

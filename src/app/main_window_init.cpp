@@ -121,7 +121,8 @@ void resizeMainWindow(Application& app)
     if (m.palettePanel) {
         placePalettePanel(app);
     }
-    reshapeView(app);
+    // A resized window's pixels are blank: it is drawn once, not erased again.
+    reshapeView(app, true);
 }
 
 void placePalettePanel(Application& app)

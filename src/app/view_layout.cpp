@@ -21,23 +21,25 @@ using platform::Message;
 constexpr std::int32_t maxColumns = 256;
 constexpr const char* columnsCaption = "Columns";
 
-// Fills the view from `start` with `slot` selected and shows it all again: the window erased,
-// the editor, the panel, the view, the frame and the scroll bar.
-void showViewFrom(Application& app, std::int32_t start, Selection slot)
+// Fills the view from `start` with `slot` selected (the first tile when that slot is empty) and
+// shows it all again: the editor, the panel, the view, the frame and the scroll bar. The window
+// is erased first unless `erased` says it is blank already (just resized).
+void showViewFrom(Application& app, std::int32_t start, Selection slot, bool erased = false)
 {
     MainWindowState& m = app.main;
     platform::Platform& p = app.platform;
     const ViewSource source = viewSource(app);
     m.view.fill(start, source);
-    m.view.selected = slot;
     m.view.previous = {0, 0};
+    m.view.selected = m.view.tileAt(slot) != nullptr ? slot : m.view.previous;
     p.scrollSetRange(m.window, B::scrollBar, 0,
                      scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
-    p.redrawWindow(m.window);
-    drawEditor(app);
-    drawPalettePanel(app);
-    m.view.draw(app.mainTarget());
-    m.view.highlightAfterMove(app.mainTarget(), statusLine(app), app.document);
+    // The paint draws the editor, the panel, the view and the frame, once.
+    if (erased) {
+        paintMainWindow(app);
+    } else {
+        p.redrawWindow(m.window);
+    }
     const Tile* tile = m.view.selectedTile();
     p.scrollSetPosition(m.window, B::scrollBar,
                         scrollPositionFor(tile != nullptr ? tile->startOffset : start,
@@ -46,13 +48,13 @@ void showViewFrom(Application& app, std::int32_t start, Selection slot)
 }
 
 // Shows the page holding `offset` with its tile selected.
-void showOffset(Application& app, std::int32_t offset)
+void showOffset(Application& app, std::int32_t offset, bool erased = false)
 {
     MainWindowState& m = app.main;
     Selection slot{0, 0};
     const std::int32_t start =
         pageStartFor(offset, viewSource(app).tileBytes(), m.view.shape(), app.document, slot);
-    showViewFrom(app, start, slot);
+    showViewFrom(app, start, slot, erased);
 }
 
 void setZoom(Application& app, std::int32_t zoom)
@@ -124,7 +126,7 @@ void shapeView(Application& app)
     m.view.setLayout(fittedViewShape(m, currentTileShape(app)), m.viewLook);
 }
 
-void reshapeView(Application& app)
+void reshapeView(Application& app, bool erased)
 {
     MainWindowState& m = app.main;
     const Tile* tile = m.view.selectedTile();
@@ -134,10 +136,14 @@ void reshapeView(Application& app)
         return;
     }
     if (!app.document.fileLoaded) {
-        app.platform.redrawWindow(m.window);
+        if (erased) {
+            paintMainWindow(app);
+        } else {
+            app.platform.redrawWindow(m.window);
+        }
         return;
     }
-    showOffset(app, offset);
+    showOffset(app, offset, erased);
 }
 
 std::optional<std::int32_t> columnsFromText(std::string_view text)

@@ -17,9 +17,10 @@ struct TileDimensions;
 ViewShape fittedViewShape(const MainWindowState& m, TileDimensions tileShape);
 // Gives the view the shape and look the main window's state asks for now; nothing is drawn.
 void shapeView(Application& app);
-// The same after a change of zoom, grid, columns or order: the view is filled again around the
-// selected tile, which stays selected, and drawn.
-void reshapeView(Application& app);
+// The same after a change of zoom, grid, columns, order or size: the view is filled again around
+// the selected tile, which stays selected, and the window drawn (erased first unless `erased`
+// says it is blank already).
+void reshapeView(Application& app, bool erased = false);
 
 // A columns text as typed in the "Columns" dialog: 0 to 256. Nothing for anything else.
 std::optional<std::int32_t> columnsFromText(std::string_view text);
