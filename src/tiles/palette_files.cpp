@@ -557,8 +557,8 @@ const std::array<PaletteKindRow, 6> paletteKindRows = {{
      .listName = "raw RGB",
      .listNote = "3 bytes a colour",
      .sizes = "a multiple of 3 up to 768",
-     .help = "raw 24-bit RGB, 3 bytes a colour, up to 768 bytes (48 for 16 colours, 192 for the "
-             "NES)",
+     .help = "raw 24-bit RGB (.pal), 3 bytes a colour, up to 768 bytes (48 for 16 colours, 192 "
+             "for the NES)",
      .extensions = {".pal"},
      .sniff = rawRgbSniff,
      .read = readRawRgb,
