@@ -90,21 +90,21 @@ std::optional<FileColours> readPaletteFileAsking(Application& app, const std::st
         paletteError(app, "The palette file could not be read: " + file.reason + ".");
         return std::nullopt;
     }
-    const std::vector<std::uint8_t>* bytes = &*file.bytes;
-    const std::vector<PaletteKind> kinds = paletteKindsOf(*bytes);
+    const std::vector<std::uint8_t>& bytes = *file.bytes;
+    const std::vector<PaletteKind> kinds = paletteKindsOf(bytes);
     if (kinds.empty()) {
         paletteError(app, "This file is not a palette: it is none of " + paletteKindList() + ".");
         return std::nullopt;
     }
     PaletteKind kind = kinds.front();
     if (kinds.size() > 1) {
-        const std::optional<PaletteKind> chosen = askKind(app, bytes->size(), kinds[0], kinds[1]);
+        const std::optional<PaletteKind> chosen = askKind(app, bytes.size(), kinds[0], kinds[1]);
         if (!chosen) {
             return std::nullopt;
         }
         kind = *chosen;
     }
-    PaletteRead read = readPalette(*bytes, kind);
+    PaletteRead read = readPalette(bytes, kind);
     if (!read.ok()) {
         paletteError(app, read.error);
         return std::nullopt;
@@ -151,9 +151,10 @@ std::optional<Palette> entriesOf(Application& app, const PaletteSource& source, 
     case PaletteSource::Kind::File: {
         const PaletteFileBytes file = readPaletteFileBytes(source.path);
         if (!file.bytes) {
-            note = "The palette file " + source.path +
-                   (file.missing ? std::string(" is gone") : " cannot be used: " + file.reason) +
-                   ": default colours.";
+            note =
+                "The palette file " + source.path +
+                (file.missing ? std::string(" is gone") : " cannot be used (" + file.reason + ")") +
+                ": default colours.";
             return std::nullopt;
         }
         const PaletteRead read = readPalette(*file.bytes, source.fileKind);

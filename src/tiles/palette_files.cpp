@@ -693,7 +693,7 @@ PaletteFileBytes readPaletteFileBytes(const std::string& path)
         return out;
     }
     if (!file.isRegular()) {
-        out.reason = "it is not a plain file (a folder, a device or a pipe)";
+        out.reason = "it is a folder, a device or a pipe, not a plain file";
         return out;
     }
     if (file.size() > maxPaletteFileSize) {

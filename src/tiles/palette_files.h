@@ -115,7 +115,7 @@ std::vector<PaletteKind> paletteKindsOf(std::span<const std::uint8_t> bytes);
 PaletteRead readPalette(std::span<const std::uint8_t> bytes, PaletteKind kind);
 
 // The bytes of a palette file, or why they cannot be had: a sentence without its full stop such
-// as "there is no such file" or "it is not a plain file (a folder, a device or a pipe)".
+// as "there is no such file" or "it is a folder, a device or a pipe, not a plain file".
 struct PaletteFileBytes {
     std::optional<std::vector<std::uint8_t>> bytes;
     std::string reason;   // empty when read

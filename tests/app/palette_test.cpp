@@ -207,13 +207,12 @@ TEST_F(PaletteTest, APaletteFileThatCannotBeReadIsRefusedWithTheReason)
         std::string path;
         const char* text;
     };
+    const char* notPlain =
+        "The palette file could not be read: it is a folder, a device or a pipe, not a plain file.";
     const Case cases[] = {
-        {fifo, "The palette file could not be read: it is not a plain file (a folder, a device "
-               "or a pipe)."},
-        {"/dev/null", "The palette file could not be read: it is not a plain file (a folder, a "
-                      "device or a pipe)."},
-        {dir.path(), "The palette file could not be read: it is not a plain file (a folder, a "
-                     "device or a pipe)."},
+        {fifo, notPlain},
+        {"/dev/null", notPlain},
+        {dir.path(), notPlain},
         {large,
          "The palette file could not be read: it is larger than 1 MiB, too large for a palette."},
         {"/proc/self/maps", "The palette file could not be read: it could not be read whole (it "
@@ -512,11 +511,11 @@ TEST_F(PaletteTest, ARememberedPaletteFileThatCannotBeUsedIsSaidSoAndTheNoteStay
     const Case cases[] = {
         {"gone", [](const std::string&) {}, "is gone: default colours."},
         {"a folder", [](const std::string& at) { std::filesystem::create_directory(at); },
-         "cannot be used: it is not a plain file (a folder, a device or a pipe): default "
+         "cannot be used (it is a folder, a device or a pipe, not a plain file): default "
          "colours."},
         {"larger than 1 MiB",
          [](const std::string& at) { writeBytes(at, std::vector<std::uint8_t>((1 << 20) + 1)); },
-         "cannot be used: it is larger than 1 MiB, too large for a palette: default colours."},
+         "cannot be used (it is larger than 1 MiB, too large for a palette): default colours."},
         {"damaged", [](const std::string& at) { writeBytes(at, textBytes("JASC-PAL\r\n")); },
          "cannot be read: default colours."},
     };
@@ -597,7 +596,7 @@ TEST_F(PaletteTest, AHostileRememberedSourceOpensInTheDefaultColoursWithANote)
     EXPECT_EQ(storedKey()["iPaletteRow1"].number, 1u);
 }
 
-TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesAreForgotten)
+TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesNameNone)
 {
     PaletteSource rom;
     rom.kind = PaletteSource::Kind::Rom;
