@@ -380,7 +380,8 @@ TEST(SheetPalette, BadPaletteFilesAreRefused)
          {},
          sheet::exitBadInput,
          "not a palette file: it starts with no JASC, RIFF or GIMP palette header, and its size, "
-         "35 bytes,"},
+         "35 bytes, is that of no Adobe colour table (768 or 772), raw RGB palette (a multiple "
+         "of 3 up to 768) or SNES CGRAM dump (an even number from 32 to 512)\n"},
         {"two kinds fit",
          Bytes(96, 1),
          {},
