@@ -23,6 +23,8 @@
 namespace tess {
 namespace {
 
+#ifndef _WIN32
+
 using Bytes = std::vector<std::uint8_t>;
 using test::namesIn;
 
@@ -39,8 +41,6 @@ bool startsWith(const std::string& text, const std::string& prefix)
 {
     return text.compare(0, prefix.size(), prefix) == 0;
 }
-
-#ifndef _WIN32
 
 unsigned modeOf(const std::string& path)
 {
