@@ -250,6 +250,9 @@ std::optional<std::string> runFileDialog(QWidget* parent, const std::optional<QR
                                 : toQString(request.title);
     Centred<QFileDialog> dialog(anchor, parent, caption);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (!request.startFolder.empty()) {
+        dialog.setDirectory(toQString(request.startFolder));
+    }
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
         if (save) {

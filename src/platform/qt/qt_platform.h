@@ -22,8 +22,8 @@ class QtPlatform final : public Platform {
     DialogResult messageBox(WindowHandle owner, std::string_view text, std::string_view caption,
                             MessageButtons buttons, MessageIcon icon) override;
     void setCursor(Cursor cursor) override;
-    std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
-    std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> runOpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> runSaveFileDialog(const FileDialogRequest& request) override;
     std::optional<Colour> chooseColour(WindowHandle owner, Colour initial) override;
     bool setClipboardText(WindowHandle owner, std::string_view text) override;
     std::optional<std::string> clipboardText() override;
