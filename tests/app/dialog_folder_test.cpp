@@ -37,8 +37,8 @@ class DialogFolderTest : public ViewTest {
 TEST_F(DialogFolderTest, DialogsStartBesideTheFileThenWhereTheUserLastChose)
 {
     openWith(counting(2048)); // dir/rom.bin, named on the command line
-    for (const int id : {C::open, C::saveAs, C::exportBmp, C::importBmp, C::loadPalette,
-                         C::savePalette}) {
+    for (const int id :
+         {C::open, C::saveAs, C::exportBmp, C::importBmp, C::loadPalette, C::savePalette}) {
         EXPECT_EQ(startOf(id), dir.path()) << "command " << id;
     }
 

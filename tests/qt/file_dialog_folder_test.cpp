@@ -1,5 +1,6 @@
 // The desktop's file dialog opens in the folder the request names, and a request that names none
-// opens where the user last chose a file (at first, in the working folder).
+// opens where the user last chose a file (at first, in the working folder, whatever folder Qt's
+// own dialogs visited before).
 
 #include "qt_fixture.h"
 #include "support/test_support.h"
@@ -17,11 +18,11 @@ class QtDialogFolderTest : public QtTest {
   protected:
     // Shows a dialog for `request` that the user leaves by choosing `chosen` (or cancelling, when
     // empty); the folder it opened in.
-    QString shownFolder(const platform::FileDialogRequest& request, const std::string& chosen)
+    std::string shownFolder(const platform::FileDialogRequest& request, const std::string& chosen)
     {
-        QString shown;
+        std::string shown;
         whenModal<QFileDialog>([&](QFileDialog* dialog) {
-            shown = QFileInfo(dialog->directory().absolutePath()).canonicalFilePath();
+            shown = canonical(dialog->directory().absolutePath().toStdString());
             if (chosen.empty()) {
                 dialog->reject();
                 return;
@@ -34,9 +35,9 @@ class QtDialogFolderTest : public QtTest {
         EXPECT_EQ(answer.value_or(""), chosen);
         return shown;
     }
-    static QString canonical(const std::string& path)
+    static std::string canonical(const std::string& path)
     {
-        return QFileInfo(QString::fromStdString(path)).canonicalFilePath();
+        return QFileInfo(QString::fromStdString(path)).canonicalFilePath().toStdString();
     }
 };
 
