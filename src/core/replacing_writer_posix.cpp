@@ -573,8 +573,10 @@ std::vector<std::string> clearInterruptedSaves(const std::string& path,
         return {};
     }
     std::vector<FoundCopy> copies;
-    clearFolder(*target, folderOf(*target), &copies);
-    if (!backupFolder.empty()) {
+    const std::string folder = folderOf(*target);
+    clearFolder(*target, folder, &copies);
+    // A file kept in the data folder itself has its copies there once, not twice.
+    if (!backupFolder.empty() && !isSameFile(folder, backupFolder)) {
         clearFolder(*target, backupFolder, &copies);
     }
     std::sort(copies.begin(), copies.end(), [](const FoundCopy& a, const FoundCopy& b) {

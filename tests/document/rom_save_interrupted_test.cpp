@@ -152,6 +152,18 @@ TEST_F(InterruptedSaveTest, OnlyAWholeCopyOfOtherBytesIsOffered)
     EXPECT_TRUE(test::pathExists(another));
 }
 
+// A file kept in the data folder itself: its copy is found there once, and asked about once.
+TEST_F(InterruptedSaveTest, AFileInTheDataFolderIsAskedAboutOnce)
+{
+    platform.systemDir = dir.path();
+    const std::string copy = leaveCopy(dir.path(), oldBytes);
+    platform.messageBoxAnswers.push_back(DialogResult::No);
+    platform.messageBoxAnswers.push_back(DialogResult::No);
+    ASSERT_TRUE(loadFile(document, platform, file));
+    ASSERT_EQ(platform.messageBoxes.size(), 1u);
+    EXPECT_TRUE(askedAbout(0, copy));
+}
+
 // Two copies (two saves killed in a row, the first copy declined): the older is asked about
 // first, as the last version known whole; once one is put back the other is not asked about
 // until the next open.
