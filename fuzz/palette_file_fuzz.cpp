@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!read.ok()) {
             continue;
         }
-        for (const tess::PaletteKind written : tess::writablePaletteKinds) {
+        for (const tess::PaletteKind written : tess::writablePaletteKinds()) {
             const tess::PaletteRead again =
                 tess::readPalette(tess::writePalette(read.colours, written), written);
             std::vector<tess::Colour> expected = read.colours;

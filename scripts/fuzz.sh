@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each on a copy of its seed corpus, under
 # AddressSanitizer and UndefinedBehaviorSanitizer, within a total of SECONDS (default 60): half
-# for the desktop program's readers (a sixth of the whole for PNG, a tenth for the palette files,
-# the rest of the half for BMP), a third for the sheet tool's insert (PNG and BMP sheets), the rest
-# for the shortcut readers. Exits non-zero on any crash, leak or sanitizer report; the input that caused
-# it is kept in build/fuzz/artifacts/<target>/.
+# for the desktop program's readers (a sixth of the whole for PNG, a tenth for the palette files, a
+# tenth for the preferences it reads at start-up, the rest of the half for BMP), a third for the
+# sheet tool's insert (PNG and BMP sheets), the rest for the shortcut readers. Exits non-zero on any
+# crash, leak or sanitizer report; the input that caused it is kept in
+# build/fuzz/artifacts/<target>/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,7 +17,8 @@ fi
 at_least_one() { if [ "$1" -lt 1 ]; then echo 1; else echo "$1"; fi; }
 png_seconds="$(at_least_one $((seconds / 6)))"
 palette_seconds="$(at_least_one $((seconds / 10)))"
-bmp_seconds="$(at_least_one $((seconds / 2 - seconds / 6 - seconds / 10)))"
+preferences_seconds="$(at_least_one $((seconds / 10)))"
+bmp_seconds="$(at_least_one $((seconds / 2 - seconds / 6 - 2 * (seconds / 10))))"
 sheet_seconds="$(at_least_one $((seconds / 3)))"
 shortcut_seconds="$(at_least_one $((seconds - seconds / 2 - seconds / 3)))"
 
@@ -25,6 +27,7 @@ targets=(
   "bmp_reader_fuzz bmp $bmp_seconds the BMP reader"
   "palette_file_fuzz palette $palette_seconds the palette file readers"
   "png_reader_fuzz png $png_seconds the PNG reader of Import and Paste"
+  "preferences_fuzz preferences $preferences_seconds the preferences read at start-up"
   "sheet_insert_fuzz sheet $sheet_seconds the sheet tool's insert"
   "shortcut_fuzz shortcut $shortcut_seconds the shortcut readers"
 )
@@ -34,7 +37,7 @@ echo "== build (libFuzzer, clang) =="
 cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DTESSARINE_FUZZ=ON -DTESSARINE_QT=OFF \
       -DTESSARINE_TESTS=OFF -DTESSARINE_BENCH=OFF -DTESSARINE_SANITIZE=OFF >/dev/null
 cmake --build "$build" -j2 --target bmp_reader_fuzz png_reader_fuzz palette_file_fuzz \
-      sheet_insert_fuzz shortcut_fuzz
+      sheet_insert_fuzz shortcut_fuzz preferences_fuzz
 
 # The fuzzers add what they find to their corpus folders: work on copies so the repository stays
 # as it is.

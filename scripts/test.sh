@@ -41,6 +41,7 @@ part "install, package and screenshot checks"
 bash scripts/check_install.sh build/ci
 bash scripts/screenshot.sh --check build/ci/tessarine
 bash scripts/check_window_place.sh build/ci/tessarine
+bash scripts/check_menu_escape.sh build/ci/tessarine
 bash scripts/check_view_zoom.sh build/ci/tessarine
 
 part "Windows: cross-compiled tests under Wine"

@@ -42,6 +42,8 @@ BString windowTitleFor(const BString& fileName)
 
 void presentOpenedFile(Application& app)
 {
+    // File dialogs start beside the file being edited, until the user picks another folder.
+    app.platform.setDialogFolder(folderOf(app.document.currentFileName.str()));
     addRecentFile(app, app.main.window);
     startNewHistory(app);
     showTitle(app);

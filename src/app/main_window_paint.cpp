@@ -19,7 +19,8 @@ void drawPalettePanel(Application& app)
 }
 
 // The paint message redraws what the window shows through its kept surface, the view's selection
-// frame included: a repaint the window manager asks for must not lose it.
+// frame included: a repaint the window manager asks for must not lose it. The status line is left
+// as it is: a note there (a remembered palette that cannot be shown) stays until the user moves.
 void paintMainWindow(Application& app)
 {
     drawEditor(app);
@@ -31,7 +32,8 @@ void paintMainWindow(Application& app)
     view.draw(app.mainTarget());
     if (view.selectedTile() != nullptr) {
         view.highlight(view.selected, view.neighbourFlags(view.selected.row, view.selected.column),
-                       app.mainTarget(), statusLine(app), app.document);
+                       app.mainTarget(), StatusLine{app.platform, app.main.window, 0},
+                       app.document);
     }
 }
 

@@ -13,7 +13,6 @@
 #include "resources/resources.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <filesystem>
 
@@ -28,8 +27,6 @@ using platform::MessageButtons;
 using platform::MessageIcon;
 
 constexpr const char* paletteCaption = "Palette error:";
-// Larger than any palette file of 256 colours, however it is written.
-constexpr std::size_t paletteFileLimit = 1 << 20;
 
 void paletteError(Application& app, std::string_view text)
 {
@@ -44,15 +41,6 @@ void showStatusNote(Application& app, const std::string& note)
     }
 }
 
-std::string lowerExtension(const std::string& path)
-{
-    std::string extension = std::filesystem::path(path).extension().string();
-    for (char& c : extension) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return extension;
-}
-
 std::string countText(std::size_t count)
 {
     return std::to_string(count) + (count == 1 ? " colour" : " colours");
@@ -61,20 +49,18 @@ std::string countText(std::size_t count)
 // The colours of a palette file, the kind settled (asking when its size fits two); nothing when
 // the user cancelled or the file cannot be read, which `error` then says.
 struct FileColours {
-    std::vector<Colour> colours;
+    PaletteRead read;
     PaletteKind kind = PaletteKind::Jasc;
 };
 
-std::optional<std::vector<std::uint8_t>> readPaletteBytes(const std::string& path)
+// "GIMP palette, 256 colours", and how many the file held past them.
+std::string readText(PaletteKind kind, const PaletteRead& read)
 {
-    InputFile file(path);
-    if (!file.isOpen() || !file.isRegular() || file.size() < 0 ||
-        static_cast<std::uint64_t>(file.size()) > paletteFileLimit) {
-        return std::nullopt;
+    std::string text = std::string(paletteKindName(kind)) + ", " + countText(read.colours.size());
+    if (read.leftOut > 0) {
+        text += "; " + std::to_string(read.leftOut) + " more left out (a palette has at most 256)";
     }
-    // Read up to the size it has, not the limit: a buffer as long as the limit would be cleared
-    // at every load.
-    return file.readAll(static_cast<std::size_t>(file.size()));
+    return text;
 }
 
 // Asks which of two kinds a file of an ambiguous size is: nothing when cancelled.
@@ -99,32 +85,31 @@ std::optional<PaletteKind> askKind(Application& app, std::size_t size, PaletteKi
 
 std::optional<FileColours> readPaletteFileAsking(Application& app, const std::string& path)
 {
-    const std::optional<std::vector<std::uint8_t>> bytes = readPaletteBytes(path);
-    if (!bytes) {
-        paletteError(app, "The palette file could not be read.");
+    const PaletteFileBytes file = readPaletteFileBytes(path);
+    if (!file.bytes) {
+        paletteError(app, "The palette file could not be read: " + file.reason + ".");
         return std::nullopt;
     }
-    const std::vector<PaletteKind> kinds = paletteKindsOf(*bytes);
+    const std::vector<std::uint8_t>& bytes = *file.bytes;
+    const std::vector<PaletteKind> kinds = paletteKindsOf(bytes);
     if (kinds.empty()) {
-        paletteError(app, "This file is not a palette: it is none of JASC, RIFF, GIMP, Adobe "
-                          "colour table, raw RGB (3 bytes a colour) or SNES CGRAM (2 bytes a "
-                          "colour, 32 to 512 bytes).");
+        paletteError(app, "This file is not a palette: it is none of " + paletteKindList() + ".");
         return std::nullopt;
     }
     PaletteKind kind = kinds.front();
     if (kinds.size() > 1) {
-        const std::optional<PaletteKind> chosen = askKind(app, bytes->size(), kinds[0], kinds[1]);
+        const std::optional<PaletteKind> chosen = askKind(app, bytes.size(), kinds[0], kinds[1]);
         if (!chosen) {
             return std::nullopt;
         }
         kind = *chosen;
     }
-    PaletteRead read = readPalette(*bytes, kind);
+    PaletteRead read = readPalette(bytes, kind);
     if (!read.ok()) {
         paletteError(app, read.error);
         return std::nullopt;
     }
-    return FileColours{std::move(read.colours), kind};
+    return FileColours{std::move(read), kind};
 }
 
 // The entries a palette of these colours gives: the colours from entry `first` on, the default
@@ -164,12 +149,15 @@ std::optional<Palette> entriesOf(Application& app, const PaletteSource& source, 
         return entries;
     }
     case PaletteSource::Kind::File: {
-        const std::optional<std::vector<std::uint8_t>> bytes = readPaletteBytes(source.path);
-        if (!bytes) {
-            note = "The palette file " + source.path + " is gone: default colours.";
+        const PaletteFileBytes file = readPaletteFileBytes(source.path);
+        if (!file.bytes) {
+            note =
+                "The palette file " + source.path +
+                (file.missing ? std::string(" is gone") : " cannot be used (" + file.reason + ")") +
+                ": default colours.";
             return std::nullopt;
         }
-        const PaletteRead read = readPalette(*bytes, source.fileKind);
+        const PaletteRead read = readPalette(*file.bytes, source.fileKind);
         if (!read.ok()) {
             note = "The palette file " + source.path + " cannot be read: default colours.";
             return std::nullopt;
@@ -178,9 +166,10 @@ std::optional<Palette> entriesOf(Application& app, const PaletteSource& source, 
     }
     case PaletteSource::Kind::Rom: {
         const RomBuffer& rom = app.document.rom;
-        const std::int64_t end = source.offset + 2 * static_cast<std::int64_t>(source.count);
-        if (source.offset < 0 || source.count < 1 || end > rom.size() || source.firstEntry < 0 ||
-            source.firstEntry + source.count > fullPaletteSize) {
+        // Compared without sums, which a remembered offset near the largest number would wrap.
+        if (source.offset < 0 || source.offset > rom.size() || source.count < 1 ||
+            source.count > (rom.size() - source.offset) / 2 || source.firstEntry < 0 ||
+            source.count > fullPaletteSize - source.firstEntry) {
             note = "The palette's offset lies outside the file: default colours.";
             return std::nullopt;
         }
@@ -236,6 +225,19 @@ std::intptr_t fromFileProcedure(Application& app, PaletteState::FromFileTexts& t
     default:
         return 0;
     }
+}
+
+// A text from the preferences as a note shows it: quoted, control characters as '?', a long one
+// cut short.
+std::string shownText(std::string_view text)
+{
+    constexpr std::size_t longest = 60;
+    std::string out = "\"";
+    for (const char c : text.substr(0, longest)) {
+        const auto byte = static_cast<unsigned char>(c);
+        out += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+    return out + (text.size() > longest ? "...\"" : "\"");
 }
 
 std::string entryText(int entry)
@@ -296,7 +298,8 @@ std::optional<PaletteSource> sourceFromText(std::string_view text)
         std::int64_t count = 0;
         std::int64_t first = 0;
         if (!number(field(), offset) || !number(field(), count) || !number(text, first) ||
-            offset < 0 || count < 1 || first < 0 || first + count > fullPaletteSize) {
+            offset < 0 || count < 1 || count > fullPaletteSize || first < 0 ||
+            first > fullPaletteSize - count) {
             return std::nullopt;
         }
         source.kind = PaletteSource::Kind::Rom;
@@ -328,7 +331,7 @@ void loadPaletteCommand(Application& app)
     request.owner = app.main.window;
     request.title = "Load Palette";
     request.filters = {
-        {"Palettes (*.pal;*.gpl;*.act;*.bin;*.cgr)", "*.pal;*.gpl;*.act;*.bin;*.cgr"},
+        {"Palettes (" + paletteFilePatterns() + ")", paletteFilePatterns()},
         {"All Files (*.*)", "*.*"},
     };
     request.flags =
@@ -343,19 +346,18 @@ void loadPaletteCommand(Application& app)
         return; // said why, or cancelled: the palette stays as it was
     }
     PaletteState& palettes = app.palettes;
-    palettes.entries = entriesWith(read->colours, 0);
+    palettes.entries = entriesWith(read->read.colours, 0);
     palettes.source = PaletteSource{};
     palettes.source.kind = PaletteSource::Kind::File;
     palettes.source.path = fullPathOf(*chosen);
     palettes.source.fileKind = read->kind;
     // A palette of one row shows in the first row.
-    if (read->colours.size() <= static_cast<std::size_t>(paletteSize)) {
+    if (read->read.colours.size() <= static_cast<std::size_t>(paletteSize)) {
         palettes.choice = PaletteChoice{};
     }
     showNewColours(app);
     rememberPalette(app);
-    showStatusNote(app, std::string(paletteKindName(read->kind)) + ", " +
-                            countText(read->colours.size()));
+    showStatusNote(app, readText(read->kind, read->read));
 }
 
 void paletteFromFileCommand(Application& app)
@@ -443,10 +445,7 @@ void savePaletteCommand(Application& app)
         return;
     }
     // The kind goes by the name's extension; any other name is written as a JASC palette.
-    const std::string extension = lowerExtension(*chosen);
-    const PaletteKind kind = extension == ".gpl"                          ? PaletteKind::Gimp
-                             : extension == ".bin" || extension == ".cgr" ? PaletteKind::Cgram
-                                                                          : PaletteKind::Jasc;
+    const PaletteKind kind = paletteKindForSaving(*chosen);
     const PaletteState& palettes = app.palettes;
     const std::vector<Colour> colours(&palettes.entries[0],
                                       &palettes.entries[0] + palettes.entries.size());
@@ -470,7 +469,7 @@ void rememberPalette(Application& app)
     if (palettes.source.kind != PaletteSource::Kind::Default || palettes.choice.row != 0 ||
         palettes.choice.quarter != 0) {
         palettes.remembered.insert(palettes.remembered.begin(),
-                                   RememberedPalette{file, palettes.source, palettes.choice});
+                                   RememberedPalette{file, palettes.source, palettes.choice, {}});
     }
     if (palettes.remembered.size() > static_cast<std::size_t>(PaletteState::rememberedLimit)) {
         palettes.remembered.resize(PaletteState::rememberedLimit);
@@ -491,6 +490,10 @@ std::string restoreFilePalette(Application& app)
     std::string note;
     // A ROM source adds to the default palette, not to the one another file showed.
     useDefaultPalette(palettes);
+    if (!found.damaged.empty()) {
+        return "The remembered palette " + shownText(found.damaged) +
+               " names no palette: default colours.";
+    }
     const std::optional<Palette> entries = entriesOf(app, found.source, note);
     if (!entries) {
         return note;
@@ -522,10 +525,11 @@ void readRememberedPalettes(platform::SettingsKey& key, PaletteState& palettes)
         r.file = *file;
         if (!text->empty()) {
             const std::optional<PaletteSource> source = sourceFromText(*text);
-            if (!source) {
-                continue;
+            if (source) {
+                r.source = *source;
+            } else {
+                r.damaged = *text;
             }
-            r.source = *source;
         }
         r.choice.row = static_cast<int>(*row);
         r.choice.quarter =
@@ -541,7 +545,8 @@ void writeRememberedPalettes(platform::SettingsKey& key, const PaletteState& pal
         const RememberedPalette& r = palettes.remembered[i];
         const std::string number = std::to_string(i + 1);
         key.writeString("PaletteFile" + number, r.file);
-        key.writeString("PaletteSource" + number, sourceText(r.source));
+        key.writeString("PaletteSource" + number,
+                        r.damaged.empty() ? sourceText(r.source) : r.damaged);
         key.writeNumber("iPaletteRow" + number, static_cast<std::uint32_t>(r.choice.row));
         key.writeNumber("iPaletteQuarter" + number, static_cast<std::uint32_t>(r.choice.quarter));
     }

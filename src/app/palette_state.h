@@ -43,6 +43,9 @@ struct RememberedPalette {
     std::string file; // the opened file's full path
     PaletteSource source;
     PaletteChoice choice;
+    // The remembered text of a source that names none (damaged, or out of every range): kept as
+    // it is, so that opening the file can say why its palette is not shown.
+    std::string damaged;
 };
 
 // The loaded palette: all 256 entries, the part of it the current format shows, where it came

@@ -48,6 +48,19 @@ void readNumber(platform::SettingsKey& key, std::string_view name, std::int32_t&
     }
 }
 
+// A window place or size far beyond any screen (a damaged value) is as unreadable as a missing
+// one: the window's edges worked out from it would pass the largest number.
+constexpr std::int32_t farthestPlace = 1 << 20;
+
+void readPlace(platform::SettingsKey& key, std::string_view name, std::int32_t& setting)
+{
+    std::int32_t value = setting;
+    readNumber(key, name, value);
+    if (value >= -farthestPlace && value <= farthestPlace) {
+        setting = value;
+    }
+}
+
 // The view's zoom, columns, order and grid; a value out of its range keeps the setting.
 void readViewSettings(platform::SettingsKey& key, MainWindowState& m)
 {
@@ -121,10 +134,10 @@ void loadPreferences(Application& app, platform::WindowHandle owner)
     app.process.browserName.assign(browser ? browser->c_str() : defaultBrowserName.data());
 
     Preferences& p = app.preferences;
-    readNumber(*key, "iWindowX", p.windowX);
-    readNumber(*key, "iWindowY", p.windowY);
-    readNumber(*key, "iWindowWidth", p.windowWidth);
-    readNumber(*key, "iWindowHeight", p.windowHeight);
+    readPlace(*key, "iWindowX", p.windowX);
+    readPlace(*key, "iWindowY", p.windowY);
+    readPlace(*key, "iWindowWidth", p.windowWidth);
+    readPlace(*key, "iWindowHeight", p.windowHeight);
     std::int32_t maximized = p.windowMaximized ? 1 : 0;
     readNumber(*key, "iWindowMaximized", maximized);
     p.windowMaximized = maximized == 1;
@@ -136,10 +149,10 @@ void loadPreferences(Application& app, platform::WindowHandle owner)
     if (mode >= 0 && mode <= 2) {
         app.document.offsetMode = static_cast<OffsetMode>(mode);
     }
-    readNumber(*key, "LayoutX", app.canvas.canvasRect.left);
-    readNumber(*key, "LayoutY", app.canvas.canvasRect.top);
-    readNumber(*key, "PaletteX", app.palettes.windowRect.left);
-    readNumber(*key, "PaletteY", app.palettes.windowRect.top);
+    readPlace(*key, "LayoutX", app.canvas.canvasRect.left);
+    readPlace(*key, "LayoutY", app.canvas.canvasRect.top);
+    readPlace(*key, "PaletteX", app.palettes.windowRect.left);
+    readPlace(*key, "PaletteY", app.palettes.windowRect.top);
     readRememberedPalettes(*key, app.palettes);
     readViewSettings(*key, app.main);
     std::int32_t count = p.recentFileCount;

@@ -94,6 +94,9 @@ mode_t defaultNewFileMode();
 // (~/.local/share/tessarine without it) on Linux, %LOCALAPPDATA%\Tessarine on Windows.
 std::string userDataFolder();
 
+// Removes a file; false when it could not be removed.
+bool removeFile(const std::string& path);
+
 // Replaces a file's contents so that it is never seen truncated or half written, and keeps the
 // file what it was: its owner, group, permission bits, hard links and extended attributes (ACLs
 // among them). A symbolic link is followed to the file it names, so the link stays a link.
@@ -109,11 +112,19 @@ std::string userDataFolder();
 // file or a sticky folder), the file is written in place after a complete copy of its old
 // contents has reached the disk, beside it or else in `backupFolder`; a write or commit that
 // fails puts the old contents back from that copy, and success removes it.
+//
+// The temporary file and the copy are hidden files named after the target
+// (".NAME.tessarine-..."), which the writer holds while it writes: on POSIX with a lock
+// (flock), which the system lets go of when the writer dies, on Windows by keeping the file open
+// without sharing, with its process number in the name. Opening a writer first removes what
+// earlier writers of the same file left and no longer hold, except finished copies of old
+// contents: see clearInterruptedSaves.
 class ReplacingWriter {
   public:
     struct Options {
-        // Permission bits of a file that did not exist before.
-        mode_t newFileMode = 0600;
+        // Permission bits asked for a file that did not exist before; the umask (or the folder's
+        // default access list) takes its part, as for any file the user makes.
+        mode_t newFileMode = 0666;
         // Flush the bytes and the rename to the disk before commit reports success. A file
         // written in place is always flushed before its backup copy goes.
         bool durable = true;
@@ -146,7 +157,7 @@ class ReplacingWriter {
   private:
     bool openReplacement(const struct ::stat* existing);
     bool openInPlace(const struct ::stat& existing);
-    bool makeBackup();
+    bool makeBackup(std::uint64_t id);
     void restore();
     void discardTemporary();
     // Keeps errno as the reason for a failure; false, for the caller to return.
@@ -170,5 +181,21 @@ class ReplacingWriter {
 // Writes the whole of `bytes` to `path` through a ReplacingWriter: all or nothing.
 bool replaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                  const ReplacingWriter::Options& options);
+
+// What interrupted saves of `path` left beside it and in `backupFolder`, once their writers are
+// gone (killed, or the machine stopped): new contents that never took the file's place and
+// unfinished copies of old contents are removed. A finished copy of the old contents of a file
+// that was being written in place is the only whole copy of those bytes, so it is removed only
+// when the file holds the same bytes again; the others are returned, oldest first, for the user
+// to put back (restoreBackup) or leave. Only copies made of this very file (its inode on POSIX)
+// are returned; Windows never writes in place and returns none.
+std::vector<std::string> clearInterruptedSaves(const std::string& path,
+                                               const std::string& backupFolder);
+
+// Puts a copy returned by clearInterruptedSaves back into the file through a ReplacingWriter
+// with `options` (so the file keeps its owner, links and the rest, and is never half written),
+// then removes the copy. False, and the copy kept, when any step fails.
+bool restoreBackup(const std::string& path, const std::string& backup,
+                   const ReplacingWriter::Options& options);
 
 } // namespace tess

@@ -3,11 +3,12 @@
 // file's attributes, security and streams; a new file is moved into place with MoveFileExW.
 
 #include "core/file_system.h"
+#include "core/file_system_leftovers.h"
 #include "core/win32_files.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
+#include <vector>
 
 #include <fcntl.h>
 #include <io.h>
@@ -22,24 +23,18 @@ HANDLE handleOf(int fd)
     return reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
 }
 
-// A hidden-by-name sibling of `target` that does not exist yet, opened for writing: ".NAME.xxxxxx"
-// with a random suffix; the name part is cut short so that a long file name leaves room for it.
-int createSibling(const std::string& target, const std::string& folder, const char* suffix,
-                  std::string& made)
+// A hidden sibling of `target` (see file_system_leftovers.h) that does not exist yet, opened
+// for writing without sharing: while it is open nobody else can open or remove it, and the
+// process number in its name tells a cleaner when its writer is gone.
+int createSibling(const std::string& target, std::string_view kind, std::string& made)
 {
     const auto nameStart = target.find_last_of("/\\") + 1; // 0 when there is no folder part
-    const std::string name = target.substr(nameStart, 200);
-    std::random_device seed;
-    std::mt19937 random(seed());
+    const std::string_view fileName = leftovers::fileNameOf(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char tail[8];
-        for (int i = 0; i < 6; ++i) {
-            tail[i] = "abcdefghijklmnopqrstuvwxyz0123456789"[random() % 36];
-        }
-        tail[6] = '\0';
+        const leftovers::Name name{std::string(kind), ::GetCurrentProcessId(), 0,
+                                   leftovers::randomTail()};
         const std::string candidate =
-            (folder.empty() ? target.substr(0, nameStart) : folder + "\\") + "." + name + suffix +
-            tail;
+            target.substr(0, nameStart) + leftovers::nameFor(fileName, name);
         const std::wstring wide = win32::widePath(candidate);
         if (wide.empty()) {
             errno = EINVAL;
@@ -69,11 +64,54 @@ int createSibling(const std::string& target, const std::string& folder, const ch
     return -1;
 }
 
-void removeFile(const std::string& path)
+// Whether the process that made a hidden file has ended. This process is never gone, nor one
+// that may not be asked about.
+bool writerGone(std::uint64_t pid)
 {
-    const std::wstring wide = win32::widePath(path);
-    if (!wide.empty()) {
-        ::DeleteFileW(wide.c_str());
+    if (pid == ::GetCurrentProcessId() || pid > MAXDWORD) {
+        return false;
+    }
+    HANDLE process = ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE,
+                                   static_cast<DWORD>(pid));
+    if (process == nullptr) {
+        return ::GetLastError() == ERROR_INVALID_PARAMETER; // no such process
+    }
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+// Removes the hidden files of `target` in `folder` whose writer is gone. A file still open
+// elsewhere cannot be removed, and stays.
+void clearFolder(const std::string& target, const std::string& folder)
+{
+    if (folder.empty()) {
+        return;
+    }
+    const bool separated = folder.back() == '\\' || folder.back() == '/';
+    const std::string prefix = separated ? folder : folder + "\\";
+    const std::wstring pattern = win32::widePath(prefix + "*");
+    if (pattern.empty()) {
+        return;
+    }
+    WIN32_FIND_DATAW found{};
+    HANDLE search = ::FindFirstFileW(pattern.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        return;
+    }
+    std::vector<std::string> names;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.push_back(win32::narrowText(found.cFileName));
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    const std::string_view fileName = leftovers::fileNameOf(target);
+    for (const std::string& entry : names) {
+        const auto name = leftovers::parse(entry, fileName);
+        if (name && writerGone(name->pid)) {
+            removeFile(prefix + entry);
+        }
     }
 }
 
@@ -117,6 +155,9 @@ bool ReplacingWriter::open(const std::string& path, const Options& options)
     }
     target_ = path;
     folder_ = folderOf(target_);
+    // What a killed writer of this file left goes before anything new is made beside it.
+    clearFolder(target_, folder_);
+    clearFolder(target_, options_.backupFolder);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD error = ::GetLastError();
@@ -144,7 +185,7 @@ bool ReplacingWriter::open(const std::string& path, const Options& options)
         }
         ::CloseHandle(probe);
     }
-    fd_ = createSibling(target_, {}, ".", tempPath_);
+    fd_ = createSibling(target_, leftovers::newContents, tempPath_);
     if (fd_ < 0) {
         return fail();
     }
@@ -204,7 +245,7 @@ bool ReplacingWriter::commit()
     // The old file is moved aside to a name of its own before the new one takes its place, so
     // that whatever step fails, the old contents still exist whole under one name or the other.
     std::string backup;
-    const int backupFd = createSibling(target_, {}, ".old.", backup);
+    const int backupFd = createSibling(target_, leftovers::movedAside, backup);
     if (backupFd < 0) {
         fail();
         discardTemporary();
@@ -233,6 +274,23 @@ bool ReplacingWriter::commit()
     tempPath_.clear();
     method_ = Method::None;
     return true;
+}
+
+bool removeFile(const std::string& path)
+{
+    const std::wstring wide = win32::widePath(path);
+    return !wide.empty() && ::DeleteFileW(wide.c_str());
+}
+
+std::vector<std::string> clearInterruptedSaves(const std::string& path,
+                                               const std::string& backupFolder)
+{
+    // Files are never written in place here, so no copy of old contents is ever the only one.
+    if (!path.empty()) {
+        clearFolder(path, folderOf(path));
+        clearFolder(path, backupFolder);
+    }
+    return {};
 }
 
 } // namespace tess

@@ -59,6 +59,40 @@ bool writeBuffer(const Document& document, Platform& platform, const std::string
     return written;
 }
 
+// A save of this file that was cut short (the program killed, the machine stopped) while it was
+// written in place left a whole copy of the file as it was: the user chooses whether it goes back
+// before the file is read. A copy not taken stays, and is offered again the next time, since it
+// may be the only copy of those bytes; the oldest comes first, as the last one known whole.
+void offerInterruptedSaves(Platform& platform, const std::string& path)
+{
+    const std::string data = platform.systemDirectory();
+    for (const std::string& copy : clearInterruptedSaves(path, data)) {
+        const std::string question =
+            "A save of this file was cut short. A copy of the file as it was before that save "
+            "is kept in\n" +
+            copy +
+            "\n\nPut the copy back into the file and open it?\n(No opens the file as it is "
+            "now and keeps the copy; you will be asked again.)";
+        if (platform.messageBox(platform::noWindow, question, noticeCaption,
+                                platform::MessageButtons::YesNo,
+                                platform::MessageIcon::Question) != platform::DialogResult::Yes) {
+            continue;
+        }
+        ReplacingWriter::Options options;
+        options.backupFolder = data;
+        platform.setCursor(platform::Cursor::Wait);
+        const bool restored = restoreBackup(path, copy, options);
+        platform.setCursor(platform::Cursor::Arrow);
+        if (!restored) {
+            showErrorBox(platform, platform::noWindow,
+                         "The copy could not be put back: the file is opened as it is, and the "
+                         "copy is kept.",
+                         loadCaption);
+        }
+        return;
+    }
+}
+
 std::string openErrorText(int error, const std::string& path)
 {
     char code[16];
@@ -78,6 +112,7 @@ bool loadFile(Document& document, Platform& platform, const BString& path, LoadE
     if (path.empty()) {
         return false;
     }
+    offerInterruptedSaves(platform, path.str());
     // One open both tests for the file and opens it: a path that does not exist is quietly
     // nothing to load, any other refusal is the user's to see.
     InputFile file(path.str());

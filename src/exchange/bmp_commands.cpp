@@ -98,7 +98,12 @@ std::optional<Picture> importCommand(ExchangeContext& context, std::int32_t rows
     std::optional<Picture> picture = importBmp(*chosen, rows, columns, colourCount, context.palette,
                                                context.platform.errorLogPath(), &status);
     if (!picture) {
-        showError(context, describeBmpReadStatus(status), "Import error:");
+        // A name ending in .png was meant as a PNG: what a bitmap lacks would only mislead.
+        showError(context,
+                  hasPngExtension(*chosen)
+                      ? "The file is not a PNG image: it does not start with the PNG signature."
+                      : describeBmpReadStatus(status),
+                  "Import error:");
     }
     return picture;
 }

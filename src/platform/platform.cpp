@@ -46,6 +46,40 @@ std::string extensionToAdd(const FileDialogRequest& request, int chosen)
     return extension;
 }
 
+std::optional<std::string> Platform::openFileDialog(const FileDialogRequest& request)
+{
+    return askForFile(request, false);
+}
+
+std::optional<std::string> Platform::saveFileDialog(const FileDialogRequest& request)
+{
+    return askForFile(request, true);
+}
+
+std::optional<std::string> Platform::askForFile(const FileDialogRequest& request, bool save)
+{
+    FileDialogRequest filled = request;
+    if (filled.startFolder.empty()) {
+        filled.startFolder = dialogFolder_;
+    }
+    std::optional<std::string> chosen =
+        save ? runSaveFileDialog(filled) : runOpenFileDialog(filled);
+    if (chosen) {
+#ifdef _WIN32
+        const auto separator = chosen->find_last_of("/\\");
+#else
+        const auto separator = chosen->rfind('/');
+#endif
+        // A bare name lies in the folder the dialog started in. A root keeps its separator
+        // ("/", "C:\\").
+        if (separator != std::string::npos) {
+            const bool root = separator == 0 || (separator == 2 && (*chosen)[1] == ':');
+            dialogFolder_ = chosen->substr(0, root ? separator + 1 : separator);
+        }
+    }
+    return chosen;
+}
+
 bool Platform::translateAccelerator(WindowHandle window, const AcceleratorTable& table, int key,
                                     unsigned modifiers)
 {

@@ -56,6 +56,9 @@ struct FileDialogRequest {
     // the user has a filter of one extension chosen ("*.png"), that filter's extension is added
     // instead, as the desktop's own dialogs do.
     std::string defaultExtension;
+    // The folder the dialog shows first; empty: the working folder. Left empty by the program,
+    // it is filled from the folder memory of Platform (see dialogFolder).
+    std::string startFolder;
 };
 
 // The extension a file dialog adds to a name typed without one while filter `chosen` (counted
@@ -83,9 +86,15 @@ class Platform {
                                     MessageIcon icon,
                                     MessageDefault defaultButton = MessageDefault::First) = 0;
     virtual void setCursor(Cursor cursor) = 0;
-    // The chosen path, or nothing when the user cancelled.
-    virtual std::optional<std::string> openFileDialog(const FileDialogRequest& request) = 0;
-    virtual std::optional<std::string> saveFileDialog(const FileDialogRequest& request) = 0;
+    // The chosen path, or nothing when the user cancelled. A request without a start folder
+    // starts in dialogFolder(); the folder of a chosen path becomes the new dialogFolder().
+    std::optional<std::string> openFileDialog(const FileDialogRequest& request);
+    std::optional<std::string> saveFileDialog(const FileDialogRequest& request);
+    // Where file dialogs start: the folder of the path last chosen in one, or of the file the
+    // program opened since, whichever came last (the program sets it when it opens a file);
+    // empty, for the working folder, until then.
+    const std::string& dialogFolder() const { return dialogFolder_; }
+    void setDialogFolder(std::string folder) { dialogFolder_ = std::move(folder); }
     virtual bool setClipboardText(WindowHandle owner, std::string_view text) = 0;
     // The clipboard's text, or nothing when it holds none.
     virtual std::optional<std::string> clipboardText() = 0;
@@ -211,8 +220,15 @@ class Platform {
     bool translateAccelerator(WindowHandle window, const AcceleratorTable& table, int key,
                               unsigned modifiers);
 
+    // The dialogs themselves, given the request with its start folder filled in.
+    virtual std::optional<std::string> runOpenFileDialog(const FileDialogRequest& request) = 0;
+    virtual std::optional<std::string> runSaveFileDialog(const FileDialogRequest& request) = 0;
+
   private:
+    std::optional<std::string> askForFile(const FileDialogRequest& request, bool save);
+
     MenuStore menus_;
+    std::string dialogFolder_;
 };
 
 } // namespace tess::platform

@@ -165,23 +165,27 @@ Outcome insertSheet(const SheetOptions& options, std::string& report)
         return failure;
     }
     RomTiles& rom = *romTiles;
+    const auto noted = [&rom](Outcome outcome) {
+        outcome.note = rom.paletteNote;
+        return outcome;
+    };
     SheetSource source;
     if (Outcome opened = source.open(options.sheetPath, boundsFor(options, rom));
         opened.status != 0) {
-        return opened;
+        return noted(opened);
     }
     // A fault, a dry run, or a file that already holds these tiles: the file and its time stamp
     // are left alone.
     bool changed = false;
     if (Outcome inserted = insertRows(options, rom, source, report, changed);
         inserted.status != 0 || !changed) {
-        return inserted;
+        return noted(inserted);
     }
     std::string error;
     if (!saveRomFile(options.romPath, rom.bytes, error)) {
-        return {exitFailedIo, options.romPath + ": cannot save: " + error};
+        return noted({exitFailedIo, options.romPath + ": cannot save: " + error});
     }
-    return {};
+    return noted({});
 }
 
 Outcome insertSheetBytes(const SheetOptions& options, std::vector<std::uint8_t>& romBytes,

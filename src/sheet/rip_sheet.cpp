@@ -81,6 +81,9 @@ class TileBands {
     std::int32_t loadedBand_ = -1;
 };
 
+// The sheet of the tiles the options name, from the ROM read and placed.
+Outcome writeSheet(const SheetOptions& options, SheetType type, const RomTiles& rom);
+
 } // namespace
 
 Outcome ripSheet(const SheetOptions& options)
@@ -102,7 +105,15 @@ Outcome ripSheet(const SheetOptions& options)
     if (!opened) {
         return failure;
     }
-    const RomTiles& rom = *opened;
+    Outcome outcome = writeSheet(options, type, *opened);
+    outcome.note = opened->paletteNote;
+    return outcome;
+}
+
+namespace {
+
+Outcome writeSheet(const SheetOptions& options, SheetType type, const RomTiles& rom)
+{
     const SheetFormat& format = rom.format;
     const auto room = static_cast<std::int32_t>(rom.room);
     const std::int32_t count = options.count.value_or(room);
@@ -173,5 +184,7 @@ Outcome ripSheet(const SheetOptions& options)
     }
     return {};
 }
+
+} // namespace
 
 } // namespace tess::sheet

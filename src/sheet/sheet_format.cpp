@@ -30,6 +30,34 @@ std::string kindChoice(const std::vector<PaletteKind>& kinds, const char* joint,
     return text;
 }
 
+// The kinds known by a header of their own, "JASC, RIFF or GIMP", and the kinds known by their
+// size with the sizes they have.
+std::string kindList(bool byHeader)
+{
+    std::vector<std::string> items;
+    for (const PaletteKindRow& row : paletteKindRows) {
+        if (row.sizes.empty() == byHeader) {
+            items.push_back(byHeader ? std::string(row.listName)
+                                     : std::string(row.name) + " (" + std::string(row.sizes) + ")");
+        }
+    }
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == items.size() ? " or " : ", ") + items[i];
+    }
+    return text;
+}
+
+std::string headerKindList()
+{
+    return kindList(true);
+}
+
+std::string sizeKindList()
+{
+    return kindList(false);
+}
+
 } // namespace
 
 SheetPalette defaultSheetPalette()
@@ -41,7 +69,8 @@ SheetPalette defaultSheetPalette()
     return palette;
 }
 
-std::optional<SheetPalette> loadSheetPalette(const SheetOptions& options, Outcome& failure)
+std::optional<SheetPalette> loadSheetPalette(const SheetOptions& options, Outcome& failure,
+                                             std::string& note)
 {
     if (options.palettePath.empty()) {
         return defaultSheetPalette();
@@ -57,12 +86,12 @@ std::optional<SheetPalette> loadSheetPalette(const SheetOptions& options, Outcom
                                                   ": cannot read the palette file: " + why.reason};
         return std::nullopt;
     }
-    return sheetPaletteFromBytes(options, *bytes, failure);
+    return sheetPaletteFromBytes(options, *bytes, failure, note);
 }
 
 std::optional<SheetPalette> sheetPaletteFromBytes(const SheetOptions& options,
                                                   std::span<const std::uint8_t> bytes,
-                                                  Outcome& failure)
+                                                  Outcome& failure, std::string& note)
 {
     const std::string& path = options.palettePath;
     PaletteKind kind = PaletteKind::Jasc;
@@ -71,14 +100,10 @@ std::optional<SheetPalette> sheetPaletteFromBytes(const SheetOptions& options,
     } else {
         const std::vector<PaletteKind> kinds = paletteKindsOf(bytes);
         if (kinds.empty()) {
-            failure = {exitBadInput,
-                       path +
-                           ": not a palette file: it starts with no JASC, RIFF or GIMP "
-                           "palette header, and its size, " +
-                           std::to_string(bytes.size()) +
-                           " bytes, is that of no Adobe colour table (768 or 772), raw RGB "
-                           "palette (a multiple of 3 up to 768) or SNES CGRAM dump (an even "
-                           "number from 32 to 512)"};
+            failure = {exitBadInput, path + ": not a palette file: it starts with no " +
+                                         headerKindList() + " palette header, and its size, " +
+                                         std::to_string(bytes.size()) + " bytes, is that of no " +
+                                         sizeKindList()};
             return std::nullopt;
         }
         if (kinds.size() > 1) {
@@ -101,6 +126,12 @@ std::optional<SheetPalette> sheetPaletteFromBytes(const SheetOptions& options,
                                      " has only " + std::to_string(read.colours.size()) +
                                      (read.colours.size() == 1 ? " colour" : " colours")};
         return std::nullopt;
+    }
+    if (read.leftOut > 0) {
+        note = path + ": the " + std::string(paletteKindName(kind)) + " holds " +
+               std::to_string(std::int64_t{maxPaletteFileColours} + read.leftOut) +
+               " colours; the first 256 are taken and " + std::to_string(read.leftOut) +
+               " left out";
     }
     SheetPalette palette = defaultSheetPalette();
     std::copy(read.colours.begin(), read.colours.end(), palette.begin());
@@ -125,7 +156,8 @@ SheetFormat sheetFormatFor(const SheetOptions& options, const SheetPalette& pale
 
 std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failure)
 {
-    const auto palette = loadSheetPalette(options, failure);
+    std::string note;
+    const auto palette = loadSheetPalette(options, failure, note);
     if (!palette) {
         return std::nullopt;
     }
@@ -136,7 +168,11 @@ std::optional<RomTiles> openRomTiles(const SheetOptions& options, Outcome& failu
                    options.romPath + ": cannot read the file: " + why.reason};
         return std::nullopt;
     }
-    return placeRomTiles(options, std::move(*bytes), *palette, failure);
+    auto rom = placeRomTiles(options, std::move(*bytes), *palette, failure);
+    if (rom) {
+        rom->paletteNote = std::move(note);
+    }
+    return rom;
 }
 
 std::optional<RomTiles> placeRomTiles(const SheetOptions& options, std::vector<std::uint8_t> bytes,
@@ -151,7 +187,7 @@ std::optional<RomTiles> placeRomTiles(const SheetOptions& options, std::vector<s
                                      " bytes)"};
         return std::nullopt;
     }
-    RomTiles rom{std::move(bytes), *offset, sheetFormatFor(options, palette), 0};
+    RomTiles rom{std::move(bytes), *offset, sheetFormatFor(options, palette), 0, {}};
     rom.room = (fileSize - rom.offset) / rom.format.layout->bytes;
     return rom;
 }

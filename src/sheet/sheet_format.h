@@ -19,19 +19,18 @@ using SheetPalette = std::vector<Colour>;
 // The program's own 256 colours, the palette without --palette.
 SheetPalette defaultSheetPalette();
 
-// The largest palette file taken; palette files are a few kilobytes at most.
-constexpr std::int64_t maxPaletteFileSize = 1 << 20;
-
 // The palette the options name: the default one, or the --palette file's colours over the
 // default's first entries (entries the file lacks keep their default colours). The file's kind
 // is --palette-kind's or known from its bytes. Nothing, with `failure` saying why, when the file
 // cannot be read, is no palette file, may be either of two kinds, breaks its kind's rules, or
-// has no colour at the --row's first entry.
-std::optional<SheetPalette> loadSheetPalette(const SheetOptions& options, Outcome& failure);
+// has no colour at the --row's first entry. `note` says what of the file was left out (the colours
+// of a GIMP palette past the first 256), empty when nothing was.
+std::optional<SheetPalette> loadSheetPalette(const SheetOptions& options, Outcome& failure,
+                                             std::string& note);
 // The same from the palette file's bytes, read already.
 std::optional<SheetPalette> sheetPaletteFromBytes(const SheetOptions& options,
                                                   std::span<const std::uint8_t> bytes,
-                                                  Outcome& failure);
+                                                  Outcome& failure, std::string& note);
 
 // The tile format the options chose, with its colours from the palette.
 struct SheetFormat {
@@ -51,6 +50,8 @@ struct RomTiles {
     std::int32_t offset = 0;
     SheetFormat format;
     std::int64_t room = 0;
+    // What loading the palette file has to say though it succeeded (loadSheetPalette's note).
+    std::string paletteNote;
 };
 
 // The palette file and the ROM file read and the ROM placed, or an outcome saying why a file

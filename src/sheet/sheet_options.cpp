@@ -2,6 +2,7 @@
 
 #include "sheet/offset_text.h"
 #include "tiles/palette.h"
+#include "tiles/palette_files.h"
 #include "tiles/tile_format.h"
 
 #include <string>
@@ -11,7 +12,8 @@ namespace tess::sheet {
 
 namespace {
 
-constexpr std::string_view helpText =
+// The help before the palette file's kinds, which are listed from their table.
+constexpr std::string_view helpStart =
     R"(Usage:
   tessarine-sheet rip    ROM SHEET --offset O (--bpp 1|2|3|4 | --format F)
                          [--size 8x8|8x12] [--count N] [--columns C]
@@ -73,15 +75,16 @@ Options:
   --header N     size of the copier header before the cartridge data, in bytes
                  (default 512); only with --lorom or --hirom.
   --palette FILE the format's colours come from this palette file instead of
-                 the program's own palette: a JASC or RIFF .pal, a GIMP .gpl, an
-                 Adobe .act (768 or 772 bytes), raw 24-bit RGB (3 bytes a colour)
-                 or a SNES CGRAM dump (2 bytes a colour, 15-bit BGR). Its kind is
-                 known from its first bytes or its size. Entries the file does not
-                 have keep the program's colours.
+                 the program's own palette. Its kind is known from its first
+                 bytes or its size; --palette-kind names it:
+)";
+
+constexpr std::string_view helpEnd =
+    R"(                 Entries the file does not have keep the program's colours.
   --palette-kind K
-                 read FILE as this kind, for a size two kinds share (such as 96
-                 bytes: 32 RGB colours or 48 CGRAM colours): jasc, riff, gpl,
-                 act, rgb or cgram.
+                 read FILE as kind K, one of the names above, for a size two
+                 kinds share (such as 96 bytes: 32 RGB colours or 48 CGRAM
+                 colours).
   --row R        formats of 16 colours or fewer: take their colours from entry
                  R * 16 of the palette on, R from 0 (default) to 15; the row
                  must start within the palette file's colours. The 256-colour
@@ -157,8 +160,48 @@ std::string formatNameList()
     return list;
 }
 
+// `text` broken into lines of at most 80 characters at blanks, the first line starting with
+// `first`, the others with as many blanks.
+std::string wrapped(std::string_view first, std::string_view text)
+{
+    constexpr std::size_t width = 80;
+    const std::string indent(first.size(), ' ');
+    std::string out;
+    std::string line(first);
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        const std::string_view word = text.substr(start, end - start);
+        if (line.size() > indent.size() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line = indent;
+        }
+        if (line.size() > indent.size()) {
+            line += ' ';
+        }
+        line += word;
+        start = end + 1;
+    }
+    return out + line + "\n";
+}
+
+// The palette file's kinds, a line or two each: "jasc    JASC-PAL text (.pal), ...".
+std::string paletteKindHelp()
+{
+    std::string text;
+    for (const PaletteKindRow& row : paletteKindRows) {
+        std::string first = "                   " + std::string(row.key);
+        first.resize(first.size() < 27 ? 27 : first.size() + 1, ' ');
+        text += wrapped(first, row.help);
+    }
+    return text;
+}
+
 // "jasc (JASC palette), riff (RIFF palette), ...".
-std::string paletteKindList()
+std::string paletteKindNames()
 {
     std::string list;
     for (const PaletteKind kind : paletteKinds) {
@@ -170,9 +213,9 @@ std::string paletteKindList()
 
 } // namespace
 
-std::string_view sheetHelpText()
+std::string sheetHelpText()
 {
-    return helpText;
+    return std::string(helpStart) + paletteKindHelp() + std::string(helpEnd);
 }
 
 std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arguments,
@@ -390,7 +433,7 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
         }
         if (!options.paletteKind) {
             error = "--palette-kind " + *paletteKindText + ": unknown kind; the kinds are " +
-                    paletteKindList();
+                    paletteKindNames();
             return std::nullopt;
         }
     }

@@ -39,6 +39,6 @@ std::optional<SheetOptions> parseSheetArguments(std::span<const std::string> arg
                                                 std::string& error);
 
 // The --help text: every command and option.
-std::string_view sheetHelpText();
+std::string sheetHelpText();
 
 } // namespace tess::sheet

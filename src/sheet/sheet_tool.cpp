@@ -33,6 +33,9 @@ int runSheetTool(std::span<const std::string> arguments, std::ostream& out, std:
                                      "; no file was changed"};
     }
     out << report;
+    if (!outcome.note.empty()) {
+        err << "tessarine-sheet: note: " << outcome.note << "\n";
+    }
     if (outcome.status != 0) {
         err << "tessarine-sheet: " << outcome.message << "\n";
     }

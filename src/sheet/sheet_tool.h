@@ -6,6 +6,7 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tess::sheet {
@@ -15,10 +16,15 @@ namespace tess::sheet {
 constexpr int exitBadInput = 2;
 constexpr int exitFailedIo = 1;
 
-// How a command ended: status 0 or one of the above, and the message for the error stream.
+// How a command ended: status 0 or one of the above, and the message for the error stream; a
+// note goes there too, whatever the status (a palette file of which colours were left out).
 struct Outcome {
+    Outcome() = default;
+    Outcome(int s, std::string m) : status(s), message(std::move(m)) {}
+
     int status = 0;
     std::string message;
+    std::string note;
 };
 
 // Writes the sheet of the tiles the options name.

@@ -240,7 +240,10 @@ bool TileView::highlight(Selection slot, std::string_view flags, DrawTarget targ
         showErrorBox(target.platform, "rectangle failure");
     }
     const Tile* tile = tileAt(slot);
-    status.platform.setControlText(status.window, status.control, tileStatusText(*tile, document));
+    if (status.control != 0) {
+        status.platform.setControlText(status.window, status.control,
+                                       tileStatusText(*tile, document));
+    }
     // The cells go on top: what stays of the frame is the band around them.
     tile->draw(target);
     return true;

@@ -1,6 +1,9 @@
 #include "tiles/palette_files.h"
 
+#include "core/file_system.h"
+
 #include <algorithm>
+#include <cstring>
 #include <optional>
 
 namespace tess {
@@ -152,6 +155,17 @@ std::string colourCountText(std::int64_t count)
     return std::to_string(count) + (count == 1 ? " colour" : " colours");
 }
 
+// The digits of a whole number without its leading zeros, the longest cut short.
+std::string numberAsWritten(std::string_view digits)
+{
+    constexpr std::size_t longest = 20;
+    while (digits.size() > 1 && digits.front() == '0') {
+        digits.remove_prefix(1);
+    }
+    return digits.size() > longest ? std::string(digits.substr(0, longest)) + "..."
+                                   : std::string(digits);
+}
+
 PaletteRead failed(std::string error)
 {
     return {{}, std::move(error)};
@@ -190,10 +204,20 @@ PaletteRead readJasc(std::span<const std::uint8_t> bytes)
         return failed("The JASC palette's version is " + quoted(trimmed(lines[1])) +
                       "; only 0100 is known.");
     }
-    const auto said = wholeNumber(trimmed(lines[2]));
+    const std::string_view countText = trimmed(lines[2]);
+    const auto said = wholeNumber(countText);
     if (!said) {
-        return failed("The JASC palette's colour count " + quoted(trimmed(lines[2])) +
+        if (countText.starts_with('-') && wholeNumber(countText.substr(1))) {
+            return failed("The JASC palette's colour count " + quoted(countText) +
+                          " is below zero; a palette has 1 to 256 colours.");
+        }
+        return failed("The JASC palette's colour count " + quoted(countText) +
                       " is not a whole number.");
+    }
+    if (*said > maxPaletteFileColours) {
+        // Told as written: a count too large for a number must not turn into another one.
+        return failed("The JASC palette says " + numberAsWritten(countText) +
+                      " colours; a palette has at most 256.");
     }
     if (auto refusal = countRefusal(kind, *said, true)) {
         return failed(*refusal);
@@ -250,7 +274,10 @@ PaletteRead readGimp(std::span<const std::uint8_t> bytes)
         }
     }
     if (auto refusal = countRefusal(kind, held, false)) {
-        return failed(*refusal);
+        if (held == 0) {
+            return failed(*refusal);
+        }
+        read.leftOut = held - maxPaletteFileColours;
     }
     return read;
 }
@@ -389,32 +416,237 @@ std::string channelsText(Colour colour, bool aligned)
     return text;
 }
 
+std::vector<std::uint8_t> writeJasc(std::span<const Colour> colours)
+{
+    std::string text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
+    for (const Colour colour : colours) {
+        text += channelsText(colour, false) + "\r\n";
+    }
+    return bytesOf(text);
+}
+
+std::vector<std::uint8_t> writeGimp(std::span<const Colour> colours)
+{
+    std::string text = "GIMP Palette\nName: Tessarine\nColumns: 16\n#\n";
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        text += channelsText(colours[i], true) + "\tIndex " + std::to_string(i) + "\n";
+    }
+    return bytesOf(text);
+}
+
+std::vector<std::uint8_t> writeCgram(std::span<const Colour> colours)
+{
+    std::vector<std::uint8_t> out;
+    for (const Colour colour : colours) {
+        const std::uint16_t word = bgr555Of(colour);
+        out.push_back(static_cast<std::uint8_t>(word & 0xFF));
+        out.push_back(static_cast<std::uint8_t>(word >> 8));
+    }
+    return out;
+}
+
+PaletteSniff jascSniff(std::span<const std::uint8_t> bytes)
+{
+    return textOf(bytes).starts_with(jascMagic) ? PaletteSniff::Header : PaletteSniff::No;
+}
+
+PaletteSniff riffSniff(std::span<const std::uint8_t> bytes)
+{
+    return isRiffPalette(bytes) ? PaletteSniff::Header : PaletteSniff::No;
+}
+
+PaletteSniff gimpSniff(std::span<const std::uint8_t> bytes)
+{
+    return textOf(bytes).starts_with(gimpMagic) ? PaletteSniff::Header : PaletteSniff::No;
+}
+
+PaletteSniff actSniff(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() == actSize || bytes.size() == actSizeWithCount ? PaletteSniff::Size
+                                                                       : PaletteSniff::No;
+}
+
+// 768 bytes are left to the Adobe colour table, which reads them as the same 256 colours.
+PaletteSniff rawRgbSniff(std::span<const std::uint8_t> bytes)
+{
+    const std::size_t size = bytes.size();
+    return size > 0 && size % 3 == 0 && size < largestRawRgb ? PaletteSniff::Size
+                                                             : PaletteSniff::No;
+}
+
+PaletteSniff cgramSniff(std::span<const std::uint8_t> bytes)
+{
+    const std::size_t size = bytes.size();
+    return size % 2 == 0 && size >= smallestDetectedCgram && size <= largestCgram
+               ? PaletteSniff::Size
+               : PaletteSniff::No;
+}
+
+std::string joinedList(const std::vector<std::string>& items)
+{
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        text += i == 0 ? "" : i + 1 == items.size() ? " or " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+std::string lowerCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+const std::array<PaletteKindRow, 6> paletteKindRows = {{
+    {.kind = PaletteKind::Jasc,
+     .key = "jasc",
+     .name = "JASC palette",
+     .listName = "JASC",
+     .listNote = "",
+     .sizes = "",
+     .help = "JASC-PAL text (.pal), known by its first line",
+     .extensions = {".pal"},
+     .sniff = jascSniff,
+     .read = readJasc,
+     .write = writeJasc},
+    {.kind = PaletteKind::Riff,
+     .key = "riff",
+     .name = "RIFF palette",
+     .listName = "RIFF",
+     .listNote = "",
+     .sizes = "",
+     .help = "Microsoft RIFF palette (.pal), known by its header",
+     .extensions = {".pal"},
+     .sniff = riffSniff,
+     .read = readRiff,
+     .write = nullptr},
+    {.kind = PaletteKind::Gimp,
+     .key = "gpl",
+     .name = "GIMP palette",
+     .listName = "GIMP",
+     .listNote = "",
+     .sizes = "",
+     .help = "GIMP palette (.gpl), known by its first line; of a longer one the first 256 "
+             "colours are taken",
+     .extensions = {".gpl"},
+     .sniff = gimpSniff,
+     .read = readGimp,
+     .write = writeGimp},
+    {.kind = PaletteKind::Act,
+     .key = "act",
+     .name = "Adobe colour table",
+     .listName = "Adobe colour table",
+     .listNote = "",
+     .sizes = "768 or 772",
+     .help = "Adobe colour table (.act), 768 or 772 bytes",
+     .extensions = {".act"},
+     .sniff = actSniff,
+     .read = readAct,
+     .write = nullptr},
+    {.kind = PaletteKind::RawRgb,
+     .key = "rgb",
+     .name = "raw RGB palette",
+     .listName = "raw RGB",
+     .listNote = "3 bytes a colour",
+     .sizes = "a multiple of 3 up to 768",
+     .help = "raw 24-bit RGB (.pal), 3 bytes a colour, up to 768 bytes (48 for 16 colours, 192 "
+             "for the NES)",
+     .extensions = {".pal"},
+     .sniff = rawRgbSniff,
+     .read = readRawRgb,
+     .write = nullptr},
+    {.kind = PaletteKind::Cgram,
+     .key = "cgram",
+     .name = "SNES CGRAM dump",
+     .listName = "SNES CGRAM",
+     .listNote = "2 bytes a colour, 32 to 512 bytes",
+     .sizes = "an even number from 32 to 512",
+     .help = "SNES CGRAM dump (.bin, .cgr, .cgram), 2 bytes a colour, 15-bit BGR, 32 to 512 bytes",
+     .extensions = {".bin", ".cgr", ".cgram"},
+     .sniff = cgramSniff,
+     .read = readCgram,
+     .write = writeCgram},
+}};
+
+const PaletteKindRow& paletteKindRow(PaletteKind kind)
+{
+    for (const PaletteKindRow& row : paletteKindRows) {
+        if (row.kind == kind) {
+            return row;
+        }
+    }
+    return paletteKindRows.front();
+}
+
+std::vector<PaletteKind> writablePaletteKinds()
+{
+    std::vector<PaletteKind> kinds;
+    for (const PaletteKindRow& row : paletteKindRows) {
+        if (row.write != nullptr) {
+            kinds.push_back(row.kind);
+        }
+    }
+    return kinds;
+}
+
+PaletteKind paletteKindForSaving(std::string_view fileName)
+{
+    const std::string name = lowerCase(fileName);
+    for (const PaletteKindRow& row : paletteKindRows) {
+        for (const std::string_view extension : row.extensions) {
+            if (row.write != nullptr && !extension.empty() && name.ends_with(extension) &&
+                name.size() > extension.size()) {
+                return row.kind;
+            }
+        }
+    }
+    return PaletteKind::Jasc;
+}
+
+std::string paletteFilePatterns()
+{
+    std::vector<std::string_view> seen;
+    std::string patterns;
+    for (const PaletteKindRow& row : paletteKindRows) {
+        for (const std::string_view extension : row.extensions) {
+            if (extension.empty() || std::find(seen.begin(), seen.end(), extension) != seen.end()) {
+                continue;
+            }
+            seen.push_back(extension);
+            patterns += (patterns.empty() ? "*" : ";*") + std::string(extension);
+        }
+    }
+    return patterns;
+}
+
+std::string paletteKindList()
+{
+    std::vector<std::string> items;
+    for (const PaletteKindRow& row : paletteKindRows) {
+        items.push_back(std::string(row.listName) +
+                        (row.listNote.empty() ? "" : " (" + std::string(row.listNote) + ")"));
+    }
+    return joinedList(items);
+}
 
 std::string_view paletteKindKey(PaletteKind kind)
 {
-    switch (kind) {
-    case PaletteKind::Jasc:
-        return "jasc";
-    case PaletteKind::Riff:
-        return "riff";
-    case PaletteKind::Gimp:
-        return "gpl";
-    case PaletteKind::Act:
-        return "act";
-    case PaletteKind::RawRgb:
-        return "rgb";
-    case PaletteKind::Cgram:
-        return "cgram";
-    }
-    return "jasc";
+    return paletteKindRow(kind).key;
 }
 
 std::optional<PaletteKind> paletteKindFromKey(std::string_view key)
 {
-    for (PaletteKind kind : paletteKinds) {
-        if (paletteKindKey(kind) == key) {
-            return kind;
+    for (const PaletteKindRow& row : paletteKindRows) {
+        if (row.key == key) {
+            return row.kind;
         }
     }
     return std::nullopt;
@@ -422,47 +654,24 @@ std::optional<PaletteKind> paletteKindFromKey(std::string_view key)
 
 std::string_view paletteKindName(PaletteKind kind)
 {
-    switch (kind) {
-    case PaletteKind::Jasc:
-        return "JASC palette";
-    case PaletteKind::Riff:
-        return "RIFF palette";
-    case PaletteKind::Gimp:
-        return "GIMP palette";
-    case PaletteKind::Act:
-        return "Adobe colour table";
-    case PaletteKind::RawRgb:
-        return "raw RGB palette";
-    case PaletteKind::Cgram:
-        return "SNES CGRAM dump";
-    }
-    return "palette";
+    return paletteKindRow(kind).name;
 }
 
 std::vector<PaletteKind> paletteKindsOf(std::span<const std::uint8_t> bytes)
 {
-    const std::string_view text = textOf(bytes);
-    if (text.starts_with(jascMagic)) {
-        return {PaletteKind::Jasc};
+    std::vector<PaletteKind> bySize;
+    for (const PaletteKindRow& row : paletteKindRows) {
+        switch (row.sniff(bytes)) {
+        case PaletteSniff::Header:
+            return {row.kind};
+        case PaletteSniff::Size:
+            bySize.push_back(row.kind);
+            break;
+        case PaletteSniff::No:
+            break;
+        }
     }
-    if (text.starts_with(gimpMagic)) {
-        return {PaletteKind::Gimp};
-    }
-    if (isRiffPalette(bytes)) {
-        return {PaletteKind::Riff};
-    }
-    const std::size_t size = bytes.size();
-    if (size == actSize || size == actSizeWithCount) {
-        return {PaletteKind::Act};
-    }
-    std::vector<PaletteKind> kinds;
-    if (size > 0 && size % 3 == 0 && size <= largestRawRgb) {
-        kinds.push_back(PaletteKind::RawRgb);
-    }
-    if (size % 2 == 0 && size >= smallestDetectedCgram && size <= largestCgram) {
-        kinds.push_back(PaletteKind::Cgram);
-    }
-    return kinds;
+    return bySize;
 }
 
 PaletteRead readPalette(std::span<const std::uint8_t> bytes, PaletteKind kind)
@@ -470,54 +679,48 @@ PaletteRead readPalette(std::span<const std::uint8_t> bytes, PaletteKind kind)
     if (bytes.empty()) {
         return failed("The file is empty, so it is no " + std::string(paletteKindName(kind)) + ".");
     }
-    switch (kind) {
-    case PaletteKind::Jasc:
-        return readJasc(bytes);
-    case PaletteKind::Riff:
-        return readRiff(bytes);
-    case PaletteKind::Gimp:
-        return readGimp(bytes);
-    case PaletteKind::Act:
-        return readAct(bytes);
-    case PaletteKind::RawRgb:
-        return readRawRgb(bytes);
-    case PaletteKind::Cgram:
-        return readCgram(bytes);
+    return paletteKindRow(kind).read(bytes);
+}
+
+PaletteFileBytes readPaletteFileBytes(const std::string& path)
+{
+    PaletteFileBytes out;
+    InputFile file(path);
+    if (!file.isOpen()) {
+        out.missing = file.missing();
+        out.reason = out.missing ? std::string("there is no such file")
+                                 : std::string(std::strerror(file.openError()));
+        return out;
     }
-    return failed("Unknown kind of palette file.");
+    if (!file.isRegular()) {
+        out.reason = "it is a folder, a device or a pipe, not a plain file";
+        return out;
+    }
+    if (file.size() > maxPaletteFileSize) {
+        out.reason = "it is larger than 1 MiB, too large for a palette";
+        out.tooLarge = true;
+        return out;
+    }
+    // Read up to the size it has, not the limit: a buffer as long as the limit would be cleared
+    // at every load. A file that holds more than its size says (those under /proc) is refused.
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(std::max<std::int64_t>(file.size(), 0)));
+    if (file.size() < 0 || !file.readExactly(bytes.data(), bytes.size())) {
+        out.reason = "it could not be read whole (it changed while it was read, or it holds "
+                     "more than its size says)";
+        return out;
+    }
+    out.bytes = std::move(bytes);
+    return out;
 }
 
 std::vector<std::uint8_t> writePalette(std::span<const Colour> colours, PaletteKind kind)
 {
-    colours = colours.first(std::min<std::size_t>(colours.size(), maxPaletteFileColours));
-    std::vector<std::uint8_t> out;
-    std::string text;
-    switch (kind) {
-    case PaletteKind::Jasc:
-        text = "JASC-PAL\r\n0100\r\n" + std::to_string(colours.size()) + "\r\n";
-        for (const Colour colour : colours) {
-            text += channelsText(colour, false) + "\r\n";
-        }
-        return bytesOf(text);
-    case PaletteKind::Gimp:
-        text = "GIMP Palette\nName: Tessarine\nColumns: 16\n#\n";
-        for (std::size_t i = 0; i < colours.size(); ++i) {
-            text += channelsText(colours[i], true) + "\tIndex " + std::to_string(i) + "\n";
-        }
-        return bytesOf(text);
-    case PaletteKind::Cgram:
-        for (const Colour colour : colours) {
-            const std::uint16_t word = bgr555Of(colour);
-            out.push_back(static_cast<std::uint8_t>(word & 0xFF));
-            out.push_back(static_cast<std::uint8_t>(word >> 8));
-        }
-        break;
-    case PaletteKind::Riff:
-    case PaletteKind::Act:
-    case PaletteKind::RawRgb:
-        break;
+    const PaletteKindRow& row = paletteKindRow(kind);
+    if (row.write == nullptr) {
+        return {};
     }
-    return out;
+    return row.write(colours.first(std::min<std::size_t>(colours.size(), maxPaletteFileColours)));
 }
 
 Colour colourFromBgr555(std::uint16_t word)

@@ -8,6 +8,12 @@
 #include "view_fixture.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <functional>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace tess::test {
 namespace {
@@ -94,6 +100,17 @@ class PaletteTest : public ViewTest {
         const RomBuffer& rom = app.document.rom;
         return {rom.data(), rom.data() + rom.size()};
     }
+    // The preferences remember `source` as the open file's palette, as a hand-edited or damaged
+    // preferences file would.
+    void rememberSource(const std::string& source)
+    {
+        auto& key = storedKey();
+        key["iPaletteCount"] = {true, "", 1};
+        key["PaletteFile1"] = {false, fullPathOf(path), 0};
+        key["PaletteSource1"] = {false, source, 0};
+        key["iPaletteRow1"] = {true, "", 0};
+        key["iPaletteQuarter1"] = {true, "", 0};
+    }
     // Ends the program and starts a new one on the same preferences with the file, as a user
     // who opens it again another day.
     void reopen()
@@ -153,6 +170,71 @@ TEST_F(PaletteTest, EachKindLoadsIntoTheEntriesAndRecoloursTheViewButNotTheFile)
     EXPECT_EQ(fileBytes(), before);
     EXPECT_FALSE(app.document.fileModified);
 }
+
+// The filter offers every extension the readers take; a GIMP palette of more than 256 colours
+// loads its first 256 and the status line says how many were left out.
+TEST_F(PaletteTest, TheFilterListsEveryKindAndALongGimpPaletteLoadsItsFirst256)
+{
+    std::string named = "GIMP Palette\nName: Named Colors\n#\n";
+    for (int i = 0; i < 448; ++i) {
+        named += std::to_string(i % 256) + " " + std::to_string(i / 256) + " 9\tcolour\n";
+    }
+    load(textBytes(named), "Named_Colors.gpl");
+    ASSERT_FALSE(platform.fileDialogs.empty());
+    const auto& filters = platform.fileDialogs.back().request.filters;
+    ASSERT_FALSE(filters.empty());
+    EXPECT_EQ(filters[0].description, "Palettes (*.pal;*.gpl;*.act;*.bin;*.cgr;*.cgram)");
+    EXPECT_EQ(filters[0].pattern, "*.pal;*.gpl;*.act;*.bin;*.cgr;*.cgram");
+    EXPECT_TRUE(platform.messageBoxes.empty());
+    EXPECT_EQ(status(), "GIMP palette, 256 colours; 192 more left out (a palette has at most 256)");
+    EXPECT_EQ(app.palettes.entries[255], rgb(255, 0, 9));
+    EXPECT_EQ(app.palettes.source.fileKind, PaletteKind::Gimp);
+    // It opens again in the same colours, with no note.
+    reopen();
+    EXPECT_EQ(app.palettes.entries[255], rgb(255, 0, 9));
+    EXPECT_EQ(status().rfind("Offset", 0), 0u) << status();
+}
+
+#ifndef _WIN32
+// Ctrl+L on what cannot be read as a palette file says why.
+TEST_F(PaletteTest, APaletteFileThatCannotBeReadIsRefusedWithTheReason)
+{
+    const std::string fifo = dir.file("pipe.pal");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = dir.file("large.pal");
+    writeBytes(large, std::vector<std::uint8_t>((1 << 20) + 1, ' '));
+    struct Case {
+        std::string path;
+        const char* text;
+    };
+    const char* notPlain =
+        "The palette file could not be read: it is a folder, a device or a pipe, not a plain file.";
+    const Case cases[] = {
+        {fifo, notPlain},
+        {"/dev/null", notPlain},
+        {dir.path(), notPlain},
+        {large,
+         "The palette file could not be read: it is larger than 1 MiB, too large for a palette."},
+        {"/proc/self/maps", "The palette file could not be read: it could not be read whole (it "
+                            "changed while it was read, or it holds more than its size says)."},
+        {dir.file("missing.pal"), "The palette file could not be read: there is no such file."},
+    };
+    const Palette before = app.palettes.entries;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        platform.messageBoxes.clear();
+        platform.fileDialogAnswers.push_back(c.path);
+        ASSERT_TRUE(platform.pressKey(window, 'L', platform::KeyModifier::Control));
+        ASSERT_EQ(platform.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.messageBoxes[0].text, c.text);
+        EXPECT_EQ(platform.messageBoxes[0].caption, "Palette error:");
+        EXPECT_EQ(app.palettes.entries[0], before[0]);
+    }
+}
+#else
+TESS_SKIPPED_ON_WINDOWS_F(PaletteTest, APaletteFileThatCannotBeReadIsRefusedWithTheReason,
+                          "Windows has no FIFOs, /dev/null or /proc")
+#endif
 
 TEST_F(PaletteTest, ASizeOfTwoKindsAsksWhichAndCancelChangesNothing)
 {
@@ -369,6 +451,8 @@ TEST_F(PaletteTest, SavedPalettesReadBackAsTheSameColours)
         {"out.gpl", PaletteKind::Gimp},
         {"out.bin", PaletteKind::Cgram},
         {"noext.pal", PaletteKind::Jasc}, // the dialog added the default extension
+        {"out.cgr", PaletteKind::Cgram},
+        {"out.CGRAM", PaletteKind::Cgram},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -413,7 +497,106 @@ TEST_F(PaletteTest, AFileOpensAgainInThePaletteAndRowItWasLastSeenIn)
     EXPECT_TRUE(platform.messageBoxes.empty());
 }
 
-TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesAreForgotten)
+// A remembered palette file that is there but cannot be used is not called gone, and the note
+// stays in the status line when the window paints (as it does when it first shows) until the
+// user selects a tile.
+TEST_F(PaletteTest, ARememberedPaletteFileThatCannotBeUsedIsSaidSoAndTheNoteStays)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make; // puts something at the path
+        const char* note;
+    };
+    const std::vector<std::uint8_t> jasc = textBytes("JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n");
+    const Case cases[] = {
+        {"gone", [](const std::string&) {}, "is gone: default colours."},
+        {"a folder", [](const std::string& at) { std::filesystem::create_directory(at); },
+         "cannot be used (it is a folder, a device or a pipe, not a plain file): default "
+         "colours."},
+        {"larger than 1 MiB",
+         [](const std::string& at) { writeBytes(at, std::vector<std::uint8_t>((1 << 20) + 1)); },
+         "cannot be used (it is larger than 1 MiB, too large for a palette): default colours."},
+        {"damaged", [](const std::string& at) { writeBytes(at, textBytes("JASC-PAL\r\n")); },
+         "cannot be read: default colours."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string at = dir.file("remembered.pal");
+        load(jasc, "remembered.pal");
+        ASSERT_EQ(app.palettes.entries[0], rgb(1, 2, 3));
+        std::filesystem::remove(at);
+        c.make(at);
+        reopen();
+        EXPECT_EQ(app.palettes.entries[0], defaultPaletteColour(0));
+        const std::string note = "The palette file " + fullPathOf(at) + " " + c.note;
+        EXPECT_EQ(status(), note);
+        paint();
+        EXPECT_EQ(status(), note) << "a paint is no change by the user";
+        EXPECT_TRUE(platform.messageBoxes.empty());
+        click(view().tileAt(0, 1)->left + 1, view().tileAt(0, 1)->top + 1);
+        EXPECT_EQ(status().rfind("Offset", 0), 0u) << status();
+        std::filesystem::remove_all(at);
+    }
+}
+
+// A remembered source that names no palette, or bytes beyond the file, whatever its numbers (a
+// hand-edited or damaged preferences file): the file opens in the default colours with a note,
+// and nothing outside the file is read.
+TEST_F(PaletteTest, AHostileRememberedSourceOpensInTheDefaultColoursWithANote)
+{
+    struct Case {
+        const char* source;
+        const char* note;
+    };
+    const char* outside = "The palette's offset lies outside the file: default colours.";
+    const Case cases[] = {
+        {"rom:9223372036854775807:1:0", outside},
+        {"rom:9223372036854775806:16:0", outside},
+        {"rom:4608:1:0", outside}, // the file's size: no colour left
+        {"rom:4607:1:0", outside}, // half a colour
+        {"rom:4600:16:0", outside},
+        {"rom:100:9223372032559808528:4294967296",
+         "The remembered palette \"rom:100:9223372032559808528:4294967296\" names no palette: "
+         "default colours."},
+        {"rom:0:16:9223372036854775807",
+         "The remembered palette \"rom:0:16:9223372036854775807\" names no palette: default "
+         "colours."},
+        {"rom:0:1:-9223372036854775808",
+         "The remembered palette \"rom:0:1:-9223372036854775808\" names no palette: default "
+         "colours."},
+        {"rom:0:257:0",
+         "The remembered palette \"rom:0:257:0\" names no palette: default colours."},
+        {"rom:99999999999999999999:1:0",
+         "The remembered palette \"rom:99999999999999999999:1:0\" names no palette: default "
+         "colours."},
+        {"file:cgram:\x01\x1b[2J", "The palette file \x01\x1b[2J is gone: default colours."},
+        {"bogus\ttext", "The remembered palette \"bogus?text\" names no palette: default colours."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        rememberSource(c.source);
+        reopen();
+        EXPECT_EQ(app.palettes.entries[0], defaultPaletteColour(0));
+        EXPECT_EQ(app.palettes.entries[255], defaultPaletteColour(255));
+        EXPECT_EQ(app.palettes.source.kind, PaletteSource::Kind::Default);
+        EXPECT_EQ(status(), c.note);
+        EXPECT_TRUE(platform.messageBoxes.empty());
+    }
+    // The last colour of the file is read; the entry stays until another palette replaces it.
+    rememberSource("rom:4606:1:255");
+    reopen();
+    EXPECT_EQ(app.palettes.entries[255], colourFromBgr555(0xF0F0));
+    rememberSource("bogus");
+    reopen();
+    ASSERT_EQ(app.palettes.remembered.size(), 1u);
+    EXPECT_EQ(app.palettes.remembered[0].damaged, "bogus");
+    EXPECT_EQ(storedKey()["PaletteSource1"].text, "bogus");
+    pick(16);
+    EXPECT_EQ(storedKey()["PaletteSource1"].text, "");
+    EXPECT_EQ(storedKey()["iPaletteRow1"].number, 1u);
+}
+
+TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesNameNone)
 {
     PaletteSource rom;
     rom.kind = PaletteSource::Kind::Rom;
@@ -430,7 +613,9 @@ TEST_F(PaletteTest, RememberedSourcesSurviveTheirTextAndDamagedOnesAreForgotten)
         EXPECT_EQ(sourceText(*back), sourceText(s));
     }
     for (const char* bad :
-         {"", "rom:1:2", "rom:-1:16:0", "rom:0:16:250", "file:xyz:/a", "file:gpl:", "net:1"}) {
+         {"", "rom:1:2", "rom:-1:16:0", "rom:0:16:250", "file:xyz:/a", "file:gpl:", "net:1",
+          "rom:100:9223372032559808528:4294967296", "rom:0:9223372036854775807:1",
+          "rom:0:1:9223372036854775807", "rom:0:0:0", "rom:+1:1:0"}) {
         EXPECT_FALSE(sourceFromText(bad).has_value()) << bad;
     }
 }

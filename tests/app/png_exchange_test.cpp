@@ -141,6 +141,33 @@ TEST_F(PngExchangeTest, TallTilesGoOutTallAndAPictureOfAnotherSizeChangesNothing
     EXPECT_EQ(platform.messageBoxes[0].caption, "Import error:");
 }
 
+// A .png file that holds no PNG is refused in PNG's words; a .bmp one keeps the bitmap's.
+TEST_F(PngExchangeTest, AFileThatIsNoPictureIsRefusedInTheWordsOfItsName)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* text;
+    };
+    const char* notPng = "The file is not a PNG image: it does not start with the PNG signature.";
+    const Case cases[] = {
+        {"empty.png", {}, notPng},
+        {"garbage.PNG", std::vector<std::uint8_t>(100, 0x5A), notPng},
+        {"empty.bmp", {}, "The file is too short to be a bitmap."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.messageBoxes.clear();
+        const Picture shown = editorPicture();
+        writeBytes(dir.file(c.name), c.bytes);
+        importFile(dir.file(c.name));
+        ASSERT_EQ(platform.messageBoxes.size(), 1u);
+        EXPECT_EQ(platform.messageBoxes[0].text, c.text);
+        EXPECT_EQ(platform.messageBoxes[0].caption, "Import error:");
+        EXPECT_EQ(editorPicture(), shown);
+    }
+}
+
 TEST_F(PngExchangeTest, CopyOffersTheTileToOtherProgramsAndPasteTakesTheirs)
 {
     command(B::copy);

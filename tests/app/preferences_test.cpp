@@ -141,6 +141,55 @@ TEST_F(PreferencesTest, UnreadableValuesGetTheirDefaultsNotAnotherValuesText)
     EXPECT_TRUE(platform.messageBoxes.empty()) << "only the last slot's failure is reported";
 }
 
+// A window place far beyond any screen keeps the place the window had, as an unreadable value
+// does; places off the screen's edge (a minimised window's -32000) are kept as they are.
+TEST_F(PreferencesTest, AWindowPlaceBeyondAnyScreenIsUnreadable)
+{
+    struct Case {
+        const char* name;
+        std::uint32_t stored;
+        std::int32_t read;
+    };
+    const Case cases[] = {
+        {"the largest", 2147483647u, 7},
+        {"the smallest", 0x80000000u, 7},
+        {"just too far", (1u << 20) + 1, 7},
+        {"far but possible", 1u << 20, 1 << 20},
+        {"minimised", static_cast<std::uint32_t>(-32000), -32000},
+        {"left of the screen", static_cast<std::uint32_t>(-8), -8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"iWindowX", "iWindowY", "iWindowWidth", "iWindowHeight", "LayoutX",
+                                 "LayoutY", "PaletteX", "PaletteY"}) {
+            storedKey()[name] = number(c.stored);
+        }
+        app.preferences = Preferences{};
+        app.preferences.windowX = app.preferences.windowY = 7;
+        app.preferences.windowWidth = app.preferences.windowHeight = 7;
+        app.canvas.canvasRect = {7, 7, 7, 7};
+        app.palettes.windowRect = {7, 7, 7, 7};
+        loadPreferences(app, platform::noWindow);
+        EXPECT_EQ(app.preferences.windowX, c.read);
+        EXPECT_EQ(app.preferences.windowY, c.read);
+        EXPECT_EQ(app.preferences.windowWidth, c.read);
+        EXPECT_EQ(app.preferences.windowHeight, c.read);
+        EXPECT_EQ(app.canvas.canvasRect.left, c.read);
+        EXPECT_EQ(app.canvas.canvasRect.top, c.read);
+        EXPECT_EQ(app.palettes.windowRect.left, c.read);
+        EXPECT_EQ(app.palettes.windowRect.top, c.read);
+    }
+    // The whole program starts with such places: its windows open where they can.
+    storedKey()["iWindowX"] = number(2147483647u);
+    storedKey()["PaletteX"] = number(2147483647u);
+    storedKey()["LayoutX"] = number(2147483647u);
+    start();
+    ASSERT_NE(window, platform::noWindow);
+    command(resources::Command::toggleCanvas);
+    ASSERT_TRUE(platform.pressKey(window, 0x76 /* F7 */, platform::KeyModifier::None));
+    EXPECT_LT(platform.windowRect(window).left, 1 << 20);
+}
+
 TEST_F(PreferencesTest, AnUnreadableLastSlotIsReported)
 {
     storedKey()["iMRU_count"] = number(0);

@@ -16,6 +16,7 @@
 
 #include <fcntl.h>
 #include <io.h>
+#include <process.h>
 #include <share.h>
 #include <sys/stat.h>
 
@@ -70,6 +71,37 @@ TEST(ReplacingWriterWindows, AReplaceWindowsRefusesLeavesTheOldFileWholeAndNothi
     ASSERT_TRUE(replaceFile(file, newBytes, {}));
     EXPECT_EQ(InputFile(file).readAll(1 << 20), newBytes);
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"rom.sfc"});
+}
+
+// What a killed writer left beside a file goes at the next save or open of it, once the process
+// named in it has ended and nobody holds the file open; what this running process made, and
+// another program's files, stay.
+TEST(ReplacingWriterWindows, AnEndedWritersHiddenFilesGoAndARunningOnesStay)
+{
+    for (const bool bySave : {true, false}) {
+        SCOPED_TRACE(bySave ? "saved" : "opened");
+        test::TempDir dir;
+        const std::string file = dir.file("rom.sfc");
+        test::writeBytes(file, Bytes(100, 1));
+        const std::string running =
+            ".rom.sfc.tessarine-new-" + std::to_string(::_getpid()) + "-0-abcdef";
+        const std::string held = ".rom.sfc.tessarine-new-4000000-0-heldAB";
+        for (const std::string& name : {std::string(".rom.sfc.tessarine-new-4000000-0-abcdef"),
+                                        std::string(".rom.sfc.tessarine-aside-4000000-0-abcdef"),
+                                        running, held, std::string(".rom.sfc.Ab12Cd")}) {
+            test::writeBytes(dir.file(name), Bytes(10, 2));
+        }
+        HeldOpen holder(dir.file(held));
+        ASSERT_TRUE(holder.isOpen());
+        if (bySave) {
+            ASSERT_TRUE(replaceFile(file, Bytes(50, 3), {}));
+        } else {
+            EXPECT_TRUE(clearInterruptedSaves(file, {}).empty());
+        }
+        std::vector<std::string> kept = {held, running, ".rom.sfc.Ab12Cd", "rom.sfc"};
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(namesIn(dir.path()), kept);
+    }
 }
 
 TEST(ReplacingWriterWindows, AReadOnlyFileIsRefusedAtOpen)

@@ -157,12 +157,18 @@ TEST_F(SaveTest, CancelledSaveAsWritesNothing)
 }
 
 #ifndef _WIN32
-TEST_F(SaveTest, NewFileIsPrivateAndAnExistingFileKeepsItsPermissions)
+// Save As makes a file as any other program of the user's would: 0666 less the umask.
+TEST_F(SaveTest, NewFileTakesTheUmaskAndAnExistingFileKeepsItsPermissions)
 {
     setContents(document, {4, 5});
-    const std::string created = dir.file("created.bin");
-    ASSERT_TRUE(operations()[1].run(document, platform, created).written);
-    EXPECT_EQ(modeOf(created), 0600u);
+    const mode_t saved = ::umask(022);
+    for (const auto& [mask, mode] : {std::pair{022u, 0644u}, {077u, 0600u}, {002u, 0664u}}) {
+        ::umask(static_cast<mode_t>(mask));
+        const std::string created = dir.file("created" + std::to_string(mask) + ".bin");
+        ASSERT_TRUE(operations()[1].run(document, platform, created).written);
+        EXPECT_EQ(modeOf(created), mode) << "umask " << mask;
+    }
+    ::umask(022);
 
     for (const unsigned mode : {0644u, 0755u, 0640u}) {
         for (const Operation& op : operations()) {
@@ -173,10 +179,11 @@ TEST_F(SaveTest, NewFileIsPrivateAndAnExistingFileKeepsItsPermissions)
             EXPECT_EQ(modeOf(path), mode) << op.name;
         }
     }
+    ::umask(saved);
 }
 
 #else
-TESS_SKIPPED_ON_WINDOWS_F(SaveTest, NewFileIsPrivateAndAnExistingFileKeepsItsPermissions,
+TESS_SKIPPED_ON_WINDOWS_F(SaveTest, NewFileTakesTheUmaskAndAnExistingFileKeepsItsPermissions,
                           "Windows files have no permission bits")
 #endif
 
@@ -271,7 +278,8 @@ TEST_F(SaveTest, SymbolicLinkStaysAndItsTargetIsWritten)
             ASSERT_EQ(::lstat(link.c_str(), &st), 0);
             EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.description << " " << op.name;
             EXPECT_EQ(test::readBytes(c.realFile), bytes) << c.description << " " << op.name;
-            EXPECT_EQ(modeOf(c.realFile), c.targetExists ? 0644u : 0600u) << c.description;
+            EXPECT_EQ(modeOf(c.realFile), c.targetExists ? 0644u : defaultNewFileMode())
+                << c.description;
         }
     }
     ScriptedPlatform script;

@@ -1,6 +1,7 @@
 #include "sheet_test_support.h"
 
 #include "sheet/sheet_options.h"
+#include "tiles/palette_files.h"
 
 #include <gtest/gtest.h>
 
@@ -220,6 +221,25 @@ TEST(SheetOptions, HelpExplainsEveryOption)
         }
         for (const auto& [alias, target] : pixelFormatAliases) {
             EXPECT_NE(run.out.find(std::string("also ") + alias), std::string::npos) << alias;
+        }
+        // Every palette kind of the table, by the name --palette-kind takes, with its extensions.
+        for (const PaletteKindRow& row : paletteKindRows) {
+            const auto at = run.out.find("\n                   " + std::string(row.key) + " ");
+            EXPECT_NE(at, std::string::npos) << row.key;
+            for (const std::string_view extension : row.extensions) {
+                if (!extension.empty()) {
+                    // Within the kind's line or two.
+                    EXPECT_NE(run.out.substr(at, 160).find(extension), std::string::npos)
+                        << row.key << " " << extension;
+                }
+            }
+        }
+        // The list of kinds is broken into lines as the rest of the options are.
+        std::size_t lineStart = run.out.find("  --palette FILE");
+        while (lineStart < run.out.find("  --palette-kind")) {
+            const std::size_t end = run.out.find('\n', lineStart);
+            EXPECT_LE(end - lineStart, 80u) << run.out.substr(lineStart, end - lineStart);
+            lineStart = end + 1;
         }
     }
 }

@@ -189,6 +189,41 @@ TEST(SheetPalette, RipCarriesThePalettesColours)
     }
 }
 
+// A GIMP palette of more than 256 colours gives its first 256: the command succeeds and a note
+// on the error stream says how many were left out. Other palette files say nothing there.
+TEST(SheetPalette, ALongGimpPaletteIsTakenWithANote)
+{
+    std::vector<Colour> colours = fileColours(256);
+    for (int i = 0; i < 192; ++i) {
+        colours.push_back(rgb(1, 2, 3));
+    }
+    TempDir dir;
+    const std::string rom = dir.file("rom.bin");
+    const auto original = randomBytes(64 * 32, 5);
+    writeBytes(rom, original);
+    const std::string palette = dir.file("named.gpl");
+    writeBytes(palette, gimpFile(colours));
+    const std::string note = "tessarine-sheet: note: " + palette +
+                             ": the GIMP palette holds 448 colours; the first 256 are taken and "
+                             "192 left out\n";
+    auto run = runTool({"rip", rom, dir.file("s.png"), "--offset", "0", "--format", "snes8",
+                        "--palette", palette});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, note);
+    EXPECT_EQ(test::readSheet(dir.file("s.png")).palette, asRgba(fileColours(256)));
+    run = runTool({"insert", rom, dir.file("s.png"), "--offset", "0", "--format", "snes8",
+                   "--palette", palette});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, note);
+    EXPECT_EQ(readBytes(rom), original);
+
+    writeBytes(palette, gimpFile(fileColours(256)));
+    run = runTool({"rip", rom, dir.file("s.png"), "--offset", "0", "--format", "snes8", "--palette",
+                   palette});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+}
+
 // Tiles ripped with a palette file and inserted with the same one come back byte for byte,
 // through an indexed PNG even when the palette has a colour several times (each index keeps its
 // place), and through a BMP or an RGB PNG of distinct colours.
@@ -345,7 +380,8 @@ TEST(SheetPalette, BadPaletteFilesAreRefused)
          {},
          sheet::exitBadInput,
          "not a palette file: it starts with no JASC, RIFF or GIMP palette header, and its size, "
-         "35 bytes,"},
+         "35 bytes, is that of no Adobe colour table (768 or 772), raw RGB palette (a multiple "
+         "of 3 up to 768) or SNES CGRAM dump (an even number from 32 to 512)\n"},
         {"two kinds fit",
          Bytes(96, 1),
          {},

@@ -105,7 +105,7 @@ std::string kindsText(const std::vector<PaletteKind>& kinds)
 // CGRAM keeps 15 bits a colour, so it gives back what colourFromBgr555 makes of them.
 void expectRoundTrips(const std::vector<Colour>& colours)
 {
-    for (const PaletteKind kind : writablePaletteKinds) {
+    for (const PaletteKind kind : writablePaletteKinds()) {
         SCOPED_TRACE(std::string("written as ") + std::string(paletteKindName(kind)) + ", " +
                      std::to_string(colours.size()) + " colours");
         const Bytes file = writePalette(colours, kind);
@@ -231,7 +231,7 @@ TEST(PaletteFiles, WritesEachKindInItsOwnForm)
     }
     // No file says more than 256 colours, which no reader would take.
     const std::vector<Colour> many(300, rgb(1, 2, 3));
-    for (const PaletteKind kind : writablePaletteKinds) {
+    for (const PaletteKind kind : writablePaletteKinds()) {
         const PaletteRead read = readPalette(writePalette(many, kind), kind);
         ASSERT_TRUE(read.ok()) << paletteKindName(kind) << ": " << read.error;
         EXPECT_EQ(read.colours.size(), 256u) << paletteKindName(kind);
@@ -291,10 +291,8 @@ TEST(PaletteFiles, MalformedFilesAreRefusedWithAReason)
 {
     using K = PaletteKind;
     std::string jascMany = "JASC-PAL\r\n0100\r\n257\r\n";
-    std::string gimpMany = "GIMP Palette\n";
     for (int i = 0; i < 257; ++i) {
         jascMany += "1 2 3\r\n";
-        gimpMany += "1 2 3\n";
     }
     Bytes riffTwoColours = riffData({rgb(1, 2, 3), rgb(4, 5, 6)});
     struct Case {
@@ -318,6 +316,14 @@ TEST(PaletteFiles, MalformedFilesAreRefusedWithAReason)
          "The JASC palette says 257 colours; a palette has at most 256."},
         {"JASC count not a number", K::Jasc, textBytes("JASC-PAL\r\n0100\r\n16x\r\n"),
          "colour count \"16x\" is not a whole number"},
+        {"JASC count past 32 bits, told as written", K::Jasc,
+         textBytes("JASC-PAL\r\n0100\r\n4294967296\r\n1 2 3\r\n"),
+         "The JASC palette says 4294967296 colours; a palette has at most 256."},
+        {"JASC count of more digits than any number", K::Jasc,
+         textBytes("JASC-PAL\r\n0100\r\n000123456789012345678901234567890\r\n"),
+         "The JASC palette says 12345678901234567890... colours; a palette has at most 256."},
+        {"JASC count below zero", K::Jasc, textBytes("JASC-PAL\r\n0100\r\n-16\r\n1 2 3\r\n"),
+         "The JASC palette's colour count \"-16\" is below zero; a palette has 1 to 256 colours."},
         {"JASC without a count", K::Jasc, textBytes("JASC-PAL\r\n0100\r\n"),
          "ends before its colour count"},
         {"JASC of another version", K::Jasc, textBytes("JASC-PAL\r\n0200\r\n1\r\n1 2 3\r\n"),
@@ -336,8 +342,6 @@ TEST(PaletteFiles, MalformedFilesAreRefusedWithAReason)
          textBytes("JASC-PAL\r\n0100\r\n1\r\n99999999999999999999 0 0\r\n"), "is not a colour"},
         {"GIMP without colours", K::Gimp, textBytes("GIMP Palette\nName: x\n# nothing\n"),
          "The GIMP palette holds no colours."},
-        {"GIMP of 257 colours", K::Gimp, textBytes(gimpMany),
-         "The GIMP palette holds 257 colours; a palette has at most 256."},
         {"GIMP channel above 255", K::Gimp, textBytes("GIMP Palette\n0 0 0\n1 300 0 Name\n"),
          "Line 3 of the GIMP palette, \"1 300 0 Name\", is not a colour"},
         {"GIMP name glued to a channel", K::Gimp, textBytes("GIMP Palette\n0 0 0x\n"),
@@ -391,6 +395,66 @@ TEST(PaletteFiles, MalformedFilesAreRefusedWithAReason)
             << c.name << ": the error is \"" << read.error << "\"";
         EXPECT_TRUE(read.colours.empty()) << c.name;
         EXPECT_FALSE(read.ok()) << c.name;
+    }
+}
+
+// A GIMP palette of more than 256 colours (GIMP's own "Named Colors" has 448) gives its first
+// 256 and says how many more it holds; every other kind that says more is refused.
+TEST(PaletteFiles, ALongGimpPaletteGivesItsFirst256Colours)
+{
+    for (const int count : {256, 257, 448}) {
+        SCOPED_TRACE(count);
+        std::string text = "GIMP Palette\nName: Named Colors\nColumns: 16\n#\n";
+        for (int i = 0; i < count; ++i) {
+            text += std::to_string(i % 256) + " " + std::to_string(i / 256) + " 7\tColour " +
+                    std::to_string(i) + "\n";
+        }
+        const PaletteRead read = readPalette(textBytes(text), PaletteKind::Gimp);
+        ASSERT_TRUE(read.ok()) << read.error;
+        ASSERT_EQ(read.colours.size(), 256u);
+        EXPECT_EQ(read.colours[0], rgb(0, 0, 7));
+        EXPECT_EQ(read.colours[255], rgb(255, 0, 7));
+        EXPECT_EQ(read.leftOut, count - 256);
+    }
+    // A damaged line past the 256th still refuses the file: nothing of it is trusted.
+    std::string damaged = "GIMP Palette\n";
+    for (int i = 0; i < 300; ++i) {
+        damaged += "1 2 3\n";
+    }
+    damaged += "1 2\n";
+    EXPECT_NE(readPalette(textBytes(damaged), PaletteKind::Gimp).error.find("Line 302"),
+              std::string::npos);
+}
+
+// The table of kinds: one row per kind in the enum's order, and what is built from it.
+TEST(PaletteFiles, TheKindsTableGivesTheFiltersListsAndSaveChoices)
+{
+    ASSERT_EQ(paletteKindRows.size(), paletteKinds.size());
+    for (std::size_t i = 0; i < paletteKinds.size(); ++i) {
+        const PaletteKindRow& row = paletteKindRows[i];
+        EXPECT_EQ(row.kind, paletteKinds[i]) << i;
+        EXPECT_EQ(&paletteKindRow(row.kind), &row);
+        EXPECT_EQ(paletteKindFromKey(row.key), row.kind) << row.key;
+        EXPECT_FALSE(row.extensions[0].empty()) << row.key;
+    }
+    EXPECT_EQ(paletteKindFromKey("gimp"), std::nullopt);
+    EXPECT_EQ(writablePaletteKinds(),
+              (std::vector<PaletteKind>{PaletteKind::Jasc, PaletteKind::Gimp, PaletteKind::Cgram}));
+    EXPECT_EQ(paletteFilePatterns(), "*.pal;*.gpl;*.act;*.bin;*.cgr;*.cgram");
+    EXPECT_EQ(paletteKindList(), "JASC, RIFF, GIMP, Adobe colour table, raw RGB (3 bytes a "
+                                 "colour) or SNES CGRAM (2 bytes a colour, 32 to 512 bytes)");
+    struct Case {
+        const char* name;
+        PaletteKind kind;
+    };
+    const Case cases[] = {
+        {"/a/b.pal", PaletteKind::Jasc},    {"/a/b.GPL", PaletteKind::Gimp},
+        {"/a/b.bin", PaletteKind::Cgram},   {"/a/b.cgr", PaletteKind::Cgram},
+        {"/a/b.cgram", PaletteKind::Cgram}, {"/a/b.act", PaletteKind::Jasc}, // not written
+        {"/a/b", PaletteKind::Jasc},        {"/a/b.gpl.txt", PaletteKind::Jasc},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(paletteKindForSaving(c.name), c.kind) << c.name;
     }
 }
 

@@ -282,6 +282,10 @@ std::optional<std::string> runFileDialog(QWidget* parent, const std::optional<QR
                                 : toQString(request.title);
     Centred<QFileDialog> dialog(anchor, parent, caption);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // Without a folder, the working folder: not the one Qt itself last visited, so that where a
+    // dialog opens follows the program's one rule.
+    dialog.setDirectory(request.startFolder.empty() ? QDir::currentPath()
+                                                    : toQString(request.startFolder));
     if (!request.defaultExtension.empty()) {
         dialog.setDefaultSuffix(toQString(request.defaultExtension));
         if (save) {

@@ -23,8 +23,8 @@ class QtPlatform final : public Platform {
                             MessageButtons buttons, MessageIcon icon,
                             MessageDefault defaultButton = MessageDefault::First) override;
     void setCursor(Cursor cursor) override;
-    std::optional<std::string> openFileDialog(const FileDialogRequest& request) override;
-    std::optional<std::string> saveFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> runOpenFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> runSaveFileDialog(const FileDialogRequest& request) override;
     std::optional<Colour> chooseColour(WindowHandle owner, Colour initial) override;
     bool setClipboardText(WindowHandle owner, std::string_view text) override;
     std::optional<std::string> clipboardText() override;

@@ -62,14 +62,14 @@ void QtPlatform::setCursor(Cursor cursor)
     }
 }
 
-std::optional<std::string> QtPlatform::openFileDialog(const FileDialogRequest& request)
+std::optional<std::string> QtPlatform::runOpenFileDialog(const FileDialogRequest& request)
 {
     impl_->paintPending();
     return desktop::runFileDialog(impl_->dialogParent(request.owner),
                                   impl_->anchorFor(request.owner), request, false);
 }
 
-std::optional<std::string> QtPlatform::saveFileDialog(const FileDialogRequest& request)
+std::optional<std::string> QtPlatform::runSaveFileDialog(const FileDialogRequest& request)
 {
     impl_->paintPending();
     return desktop::runFileDialog(impl_->dialogParent(request.owner),

@@ -138,13 +138,13 @@ std::optional<Colour> ScriptedPlatform::chooseColour(WindowHandle /*owner*/, Col
     return answer;
 }
 
-std::optional<std::string> ScriptedPlatform::openFileDialog(const FileDialogRequest& request)
+std::optional<std::string> ScriptedPlatform::runOpenFileDialog(const FileDialogRequest& request)
 {
     fileDialogs.push_back({false, request});
     return answerFileDialog(request);
 }
 
-std::optional<std::string> ScriptedPlatform::saveFileDialog(const FileDialogRequest& request)
+std::optional<std::string> ScriptedPlatform::runSaveFileDialog(const FileDialogRequest& request)
 {
     fileDialogs.push_back({true, request});
     return answerFileDialog(request);

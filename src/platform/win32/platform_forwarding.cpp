@@ -19,12 +19,12 @@ void Win32Platform::setCursor(Cursor cursor)
     win32::applyCursor(cursor);
 }
 
-std::optional<std::string> Win32Platform::openFileDialog(const FileDialogRequest& request)
+std::optional<std::string> Win32Platform::runOpenFileDialog(const FileDialogRequest& request)
 {
     return win32::runFileDialog(impl_->hwndOf(request.owner), request, false);
 }
 
-std::optional<std::string> Win32Platform::saveFileDialog(const FileDialogRequest& request)
+std::optional<std::string> Win32Platform::runSaveFileDialog(const FileDialogRequest& request)
 {
     return win32::runFileDialog(impl_->hwndOf(request.owner), request, true);
 }

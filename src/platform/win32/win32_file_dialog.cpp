@@ -7,6 +7,7 @@
 
 #include <commdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tess::platform::win32 {
@@ -51,6 +52,10 @@ std::optional<std::string> runFileDialog(HWND owner, const FileDialogRequest& re
     const std::string caption =
         request.title.empty() ? std::string(save ? "Save As" : "Open") : request.title;
     const std::wstring openExtension = wideText(request.defaultExtension);
+    // The dialog takes backslashes in its start folder; a folder whose name is not UTF-8 is left
+    // to the dialog's own choice.
+    std::wstring startFolder = exactWideText(request.startFolder).value_or(std::wstring());
+    std::replace(startFolder.begin(), startFolder.end(), L'/', L'\\');
     if (owner == nullptr) {
         owner = ::GetActiveWindow();
     }
@@ -66,6 +71,7 @@ std::optional<std::string> runFileDialog(HWND owner, const FileDialogRequest& re
         dialog.lpstrFile = name.data();
         dialog.nMaxFile = nameBufferLength;
         dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+        dialog.lpstrInitialDir = startFolder.empty() ? nullptr : startFolder.c_str();
         // The program's folder stays where it is, as it does on the desktop; a name in a folder
         // that does not exist is refused by the dialog itself, as nothing could be written there.
         dialog.Flags =
