@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/file_commands.h"
 #include "app/preferences.h"
+#include "app/view_layout.h"
 
 namespace tess {
 
@@ -15,6 +16,7 @@ bool confirmExit(Application& app, platform::WindowHandle window)
         return false;
     }
     MainWindowState& m = app.main;
+    rememberFileView(app);
     if (app.document.fileLoaded) {
         m.view.release();
     }

@@ -8,6 +8,7 @@
 #include "app/palette_commands.h"
 #include "app/preferences.h"
 #include "app/view_commands.h"
+#include "app/view_layout.h"
 #include "document/rom_file.h"
 #include "resources/resource_ids.h"
 
@@ -58,6 +59,7 @@ void presentOpenedFile(Application& app)
         return;
     }
     presentFileInWindow(app);
+    restoreFileView(app);
     if (!note.empty()) {
         app.platform.setControlText(app.main.window, resources::MainControl::status, note);
     }
@@ -65,6 +67,7 @@ void presentOpenedFile(Application& app)
 
 void openCommand(Application& app)
 {
+    rememberFileView(app);
     const OpenResult opened = promptAndOpenFile(app.document, app.platform);
     // A file that failed to load changes nothing: the open file stays as it was, with its
     // title, view and edits (the load has said why).
@@ -90,6 +93,7 @@ void openRecentFileCommand(Application& app, int slot)
                   "You have not saved your changes! Discard them and open anyway?")) {
         return;
     }
+    rememberFileView(app);
     if (!loadFile(app.document, app.platform, path)) {
         return;
     }
@@ -102,6 +106,7 @@ void revertCommand(Application& app)
     Document& d = app.document;
     // Copied first: the load must not read the name it may replace.
     const BString name = d.currentFileName;
+    rememberFileView(app);
     if (!loadFile(d, app.platform, name.str(), LoadErrors::Quiet)) {
         // A vanished or unreadable file cannot replace the edits: they stay, still unsaved. This
         // box alone says so; the load's own would be a second one.
@@ -133,6 +138,7 @@ bool closeDocument(Application& app)
 
 void closeCommand(Application& app)
 {
+    rememberFileView(app);
     if (!closeDocument(app)) {
         return;
     }

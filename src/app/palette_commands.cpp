@@ -465,11 +465,15 @@ void rememberPalette(Application& app)
     }
     PaletteState& palettes = app.palettes;
     const std::string file = fullPathOf(app.document.currentFileName.str());
+    // The file's view, kept in the same record, stays as it was.
+    const RememberedPalette* before = rememberedFor(palettes, file);
+    const RememberedView view = before != nullptr ? before->view : RememberedView{};
     std::erase_if(palettes.remembered, [&](const RememberedPalette& r) { return r.file == file; });
     if (palettes.source.kind != PaletteSource::Kind::Default || palettes.choice.row != 0 ||
-        palettes.choice.quarter != 0) {
-        palettes.remembered.insert(palettes.remembered.begin(),
-                                   RememberedPalette{file, palettes.source, palettes.choice, {}});
+        palettes.choice.quarter != 0 || view.kept) {
+        palettes.remembered.insert(
+            palettes.remembered.begin(),
+            RememberedPalette{file, palettes.source, palettes.choice, {}, view});
     }
     if (palettes.remembered.size() > static_cast<std::size_t>(PaletteState::rememberedLimit)) {
         palettes.remembered.resize(PaletteState::rememberedLimit);
@@ -534,6 +538,16 @@ void readRememberedPalettes(platform::SettingsKey& key, PaletteState& palettes)
         r.choice.row = static_cast<int>(*row);
         r.choice.quarter =
             quarter && *quarter < paletteRowQuarters ? static_cast<int>(*quarter) : 0;
+        // The view's four values come together or not at all; the window checks them against
+        // the file when it opens.
+        const auto size = key.readNumber("iViewTileSize" + number);
+        const auto format = key.readNumber("iViewFormat" + number);
+        const auto start = key.readNumber("iViewStart" + number);
+        const auto selected = key.readNumber("iViewSelected" + number);
+        if (size && format && start && selected) {
+            r.view = {true, static_cast<std::int32_t>(*size), static_cast<std::int32_t>(*format),
+                      static_cast<std::int32_t>(*start), static_cast<std::int32_t>(*selected)};
+        }
         palettes.remembered.push_back(std::move(r));
     }
 }
@@ -549,6 +563,15 @@ void writeRememberedPalettes(platform::SettingsKey& key, const PaletteState& pal
                         r.damaged.empty() ? sourceText(r.source) : r.damaged);
         key.writeNumber("iPaletteRow" + number, static_cast<std::uint32_t>(r.choice.row));
         key.writeNumber("iPaletteQuarter" + number, static_cast<std::uint32_t>(r.choice.quarter));
+        if (r.view.kept) {
+            const auto asNumber = [](std::int32_t value) {
+                return static_cast<std::uint32_t>(value);
+            };
+            key.writeNumber("iViewTileSize" + number, asNumber(r.view.tileSizeIndex));
+            key.writeNumber("iViewFormat" + number, asNumber(r.view.formatIndex));
+            key.writeNumber("iViewStart" + number, asNumber(r.view.start));
+            key.writeNumber("iViewSelected" + number, asNumber(r.view.selected));
+        }
     }
 }
 

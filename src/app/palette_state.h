@@ -38,7 +38,17 @@ std::string sourceText(const PaletteSource& source);
 // The source a remembered text names; nothing when it names none.
 std::optional<PaletteSource> sourceFromText(std::string_view text);
 
-// The palette of one opened file, as the preferences keep it.
+// Where the view over a file was: its tile size and format (the combos' selections), the
+// view's first tile and the selected tile, as file offsets (whatever the zoom).
+struct RememberedView {
+    bool kept = false;
+    std::int32_t tileSizeIndex = 0;
+    std::int32_t formatIndex = 0;
+    std::int32_t start = 0;
+    std::int32_t selected = 0;
+};
+
+// The palette of one opened file, and its view, as the preferences keep them.
 struct RememberedPalette {
     std::string file; // the opened file's full path
     PaletteSource source;
@@ -46,6 +56,7 @@ struct RememberedPalette {
     // The remembered text of a source that names none (damaged, or out of every range): kept as
     // it is, so that opening the file can say why its palette is not shown.
     std::string damaged;
+    RememberedView view;
 };
 
 // The loaded palette: all 256 entries, the part of it the current format shows, where it came

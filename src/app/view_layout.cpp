@@ -2,7 +2,9 @@
 
 #include "app/application.h"
 #include "app/current_format.h"
+#include "app/format_change.h"
 #include "app/main_window.h"
+#include "app/palette_commands.h"
 #include "app/view_commands.h"
 #include "resources/resource_ids.h"
 #include "resources/resources.h"
@@ -235,6 +237,81 @@ void viewEndCommand(Application& app)
     const std::int64_t last = app.document.baseOffset +
                               (size - app.document.baseOffset - tileBytes) / tileBytes * tileBytes;
     showOffset(app, static_cast<std::int32_t>(last));
+}
+
+void rememberFileView(Application& app)
+{
+    MainWindowState& m = app.main;
+    const Tile* first = m.view.tileAt(0, 0);
+    const Tile* selected = m.view.selectedTile();
+    if (!app.document.fileLoaded || first == nullptr || selected == nullptr) {
+        return;
+    }
+    PaletteState& palettes = app.palettes;
+    const std::string file = fullPathOf(app.document.currentFileName.str());
+    const RememberedView view{true, m.tileSizeIndex,
+                              std::max(app.platform.comboSelection(m.window, B::formatCombo), 0),
+                              first->startOffset, selected->startOffset};
+    auto found = std::find_if(palettes.remembered.begin(), palettes.remembered.end(),
+                              [&](const RememberedPalette& r) { return r.file == file; });
+    RememberedPalette record;
+    if (found != palettes.remembered.end()) {
+        record = *found;
+        palettes.remembered.erase(found);
+    } else {
+        record.file = file;
+    }
+    record.view = view;
+    palettes.remembered.insert(palettes.remembered.begin(), std::move(record));
+    if (palettes.remembered.size() > static_cast<std::size_t>(PaletteState::rememberedLimit)) {
+        palettes.remembered.resize(PaletteState::rememberedLimit);
+    }
+}
+
+void restoreFileView(Application& app)
+{
+    MainWindowState& m = app.main;
+    platform::Platform& p = app.platform;
+    if (!app.document.fileLoaded || !app.canDraw()) {
+        return;
+    }
+    const std::string file = fullPathOf(app.document.currentFileName.str());
+    const auto found = std::find_if(app.palettes.remembered.begin(), app.palettes.remembered.end(),
+                                    [&](const RememberedPalette& r) { return r.file == file; });
+    if (found == app.palettes.remembered.end() || !found->view.kept) {
+        return;
+    }
+    const RememberedView view = found->view;
+    if (view.tileSizeIndex != m.tileSizeIndex && view.tileSizeIndex >= 0 &&
+        view.tileSizeIndex < static_cast<std::int32_t>(tileSizeItemTexts.size())) {
+        p.comboSetSelection(m.window, B::tileSizeCombo, view.tileSizeIndex);
+        changeTileSize(app);
+    }
+    const auto formats = static_cast<std::int32_t>(p.comboItems(m.window, B::formatCombo).size());
+    if (view.formatIndex >= 0 && view.formatIndex < formats &&
+        view.formatIndex != p.comboSelection(m.window, B::formatCombo)) {
+        p.comboSetSelection(m.window, B::formatCombo, view.formatIndex);
+        changePixelFormat(app);
+    }
+    // The start and the selection as they were, when they still name whole tiles of this view
+    // from the header on; else the page of the selected tile.
+    const std::int64_t tileBytes = viewSource(app).tileBytes();
+    const std::int64_t base = app.document.baseOffset;
+    const std::int64_t size = fileSize(app.document);
+    if (tileBytes <= 0 || view.selected < base || view.selected + tileBytes > size) {
+        return;
+    }
+    const std::int64_t unit = tileBytes * blockSize(m.view.order()).tiles();
+    const std::int64_t page = pageBytes(m.view.shape(), static_cast<std::int32_t>(tileBytes));
+    if (view.start >= base && (view.start - base) % unit == 0 && view.start <= view.selected &&
+        view.selected < view.start + page && (view.selected - view.start) % tileBytes == 0) {
+        showViewFrom(
+            app, view.start,
+            slotOfIndex(static_cast<std::int32_t>((view.selected - view.start) / tileBytes),
+                        m.view.shape()));
+        return;
+    }
+    showOffset(app, view.selected);
 }
 
 void scrollViewTo(Application& app, int position)

@@ -35,6 +35,13 @@ void tileGridCommand(Application& app);
 // last tile selected.
 void viewHomeCommand(Application& app);
 void viewEndCommand(Application& app);
+// The open file's format, tile size, view start and selected tile go into its record of the
+// preferences (with its palette), before another file replaces it or the program ends.
+void rememberFileView(Application& app);
+// A file just shown gets the format, tile size, view start and selected tile it was left with;
+// values that no longer fit the file (a shorter file, another header) are passed over.
+void restoreFileView(Application& app);
+
 // The scroll bar's thumb dragged to `position`: the view starts at that page, in whole rows from
 // baseOffset.
 void scrollViewTo(Application& app, int position);

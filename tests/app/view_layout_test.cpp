@@ -455,5 +455,58 @@ TEST_F(ViewLayoutTest, AWindowMaximisedThenRestoredLooksAsBeforeAndItsSizeComesB
     EXPECT_TRUE(second.preferences.windowMaximized);
 }
 
+TEST_F(ViewLayoutTest, AReopenedFileComesBackWithItsFormatTileSizeViewAndSelectedTile)
+{
+    openWith(counting(65536));
+    chooseFormat(1); // 4 colours, 16 bytes a tile
+    scroll(S::pageDown);
+    scroll(S::lineDown);
+    click(60, 40); // slot (1, 2)
+    const std::int32_t start = viewStart();
+    const std::int32_t chosen = view().selectedTile()->startOffset;
+    ASSERT_NE(start, 512);
+
+    command(C::close);
+    ASSERT_FALSE(app.document.fileLoaded);
+    answerHeader();
+    command(C::recentFileFirst);
+    ASSERT_TRUE(app.document.fileLoaded);
+    EXPECT_EQ(platform.comboSelection(window, B::formatCombo), 1);
+    EXPECT_EQ(viewStart(), start);
+    EXPECT_EQ(view().selectedTile()->startOffset, chosen);
+    EXPECT_EQ(selected(), (Selection{1, 2}));
+
+    // 8x12 tiles and a zoom: the offsets come back, whatever the zoom is at the next opening.
+    platform.comboSetSelection(window, B::tileSizeCombo, 1);
+    command(B::tileSizeCombo, platform::Notify::SelectionChange);
+    click(60, 60);
+    const std::int32_t tall = view().selectedTile()->startOffset;
+    command(C::exit);
+
+    Application next(platform);
+    loadPreferences(next, window);
+    ASSERT_FALSE(next.palettes.remembered.empty());
+    const RememberedView kept = next.palettes.remembered.front().view;
+    EXPECT_TRUE(kept.kept);
+    EXPECT_EQ(kept.tileSizeIndex, 1);
+    EXPECT_EQ(kept.selected, tall);
+}
+
+TEST_F(ViewLayoutTest, ARememberedViewTheFileNoLongerHoldsIsPassedOver)
+{
+    openWith(counting(65536));
+    scroll(S::pageDown);
+    scroll(S::pageDown);
+    click(60, 40);
+    command(C::close);
+    // The file is shorter now than the page the view was left at.
+    writeBytes(path, counting(2048));
+    answerHeader();
+    command(C::recentFileFirst);
+    ASSERT_TRUE(app.document.fileLoaded);
+    EXPECT_EQ(viewStart(), 512);
+    EXPECT_EQ(selected(), (Selection{0, 0}));
+}
+
 } // namespace
 } // namespace tess::test
