@@ -84,6 +84,10 @@ DWORD dialogStyleOf(const DialogTemplate& dialog)
     // Shown by the platform once InitDialog is through (and not at all when it ended the
     // dialog); centred by the platform over its owner, as the program's windows are everywhere.
     DWORD style = dialog.style & ~(WS_VISIBLE | DS_CENTER);
+    // A window the user may size may also fill the screen.
+    if ((style & WS_THICKFRAME) != 0 && (style & WS_CAPTION) == WS_CAPTION) {
+        style |= WS_MAXIMIZEBOX;
+    }
     return style | DS_SETFONT | WS_CLIPCHILDREN;
 }
 

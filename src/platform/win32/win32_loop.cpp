@@ -2,6 +2,7 @@
 #include "platform/win32/win32_platform_impl.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 namespace tess::platform {
 
@@ -9,21 +10,6 @@ namespace {
 
 constexpr UINT postedMessage = WM_APP + 1;
 constexpr const wchar_t* postboxClass = L"TessarinePostbox";
-
-unsigned heldModifiers()
-{
-    unsigned bits = KeyModifier::None;
-    if (::GetKeyState(VK_SHIFT) < 0) {
-        bits |= KeyModifier::Shift;
-    }
-    if (::GetKeyState(VK_CONTROL) < 0) {
-        bits |= KeyModifier::Control;
-    }
-    if (::GetKeyState(VK_MENU) < 0) {
-        bits |= KeyModifier::Alt;
-    }
-    return bits;
-}
 
 // An open combo box list has the keyboard: its arrows move through the list.
 bool listIsOpen(HWND focus)
@@ -128,6 +114,44 @@ bool Win32Platform::Impl::translateKey(const MSG& msg)
     return platform.translateAccelerator(handleOf(loopWindow), *loopTable, key, modifiers);
 }
 
+unsigned Win32Platform::Impl::heldModifiers()
+{
+    unsigned bits = KeyModifier::None;
+    if (::GetKeyState(VK_SHIFT) < 0) {
+        bits |= KeyModifier::Shift;
+    }
+    if (::GetKeyState(VK_CONTROL) < 0) {
+        bits |= KeyModifier::Control;
+    }
+    if (::GetKeyState(VK_MENU) < 0) {
+        bits |= KeyModifier::Alt;
+    }
+    return bits;
+}
+
+bool Win32Platform::Impl::routeWheel(const MSG& msg)
+{
+    if (msg.message != WM_MOUSEWHEEL) {
+        return false;
+    }
+    // Windows gives the wheel to the focus; over the program's own client area (the tile view)
+    // or its scroll bar it is the window's, not a combo box's that happens to have the focus.
+    const POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+    HWND under = ::WindowFromPoint(at);
+    HWND root = under != nullptr ? ::GetAncestor(under, GA_ROOT) : nullptr;
+    const Window* window = root != nullptr ? find(root) : nullptr;
+    if (window == nullptr || window->modal || !window->follows) {
+        return false;
+    }
+    wchar_t name[16] = {};
+    if (under != root &&
+        (::GetClassNameW(under, name, 16) == 0 || ::lstrcmpiW(name, L"ScrollBar") != 0)) {
+        return false;
+    }
+    ::SendMessageW(root, WM_MOUSEWHEEL, msg.wParam, msg.lParam);
+    return true;
+}
+
 // --- Win32Platform: the loop ---
 
 int Win32Platform::runMessageLoop(WindowHandle window, const AcceleratorTable* accelerators)
@@ -146,7 +170,7 @@ int Win32Platform::runMessageLoop(WindowHandle window, const AcceleratorTable* a
             code = -1;
             break;
         }
-        if (impl_->translateKey(msg)) {
+        if (impl_->translateKey(msg) || impl_->routeWheel(msg)) {
             continue;
         }
         // The keyboard of a modeless dialog (Tab, Enter, Escape); the main window takes its

@@ -30,6 +30,8 @@ void Win32Platform::Impl::initialise(Window& window)
     RECT client{};
     ::GetClientRect(window.hwnd, &client);
     window.surface.resize(client.right - client.left, client.bottom - client.top, dialogBackground);
+    window.minimumClient = SIZE{client.right - client.left, client.bottom - client.top};
+    window.follows = (window.dialog->style & WindowStyle::ThickFrame) != 0;
     // The pictures of icon statics: the resource tables hold them, not the module. The controls
     // are the dialog's children in the template's order; an icon's identifier is often
     // IDC_STATIC, which other statics share.

@@ -63,11 +63,24 @@ void Win32Platform::Impl::layOut(Window& window)
         if (control == nullptr) {
             break;
         }
-        ::SetWindowPos(control, nullptr, dialogUnitsToPixelsX(c.x), dialogUnitsToPixelsY(c.y),
-                       dialogUnitsToPixelsX(c.width), dialogUnitsToPixelsY(c.height),
-                       SWP_NOZORDER | SWP_NOACTIVATE);
+        const int left = dialogUnitsToPixelsX(c.x);
+        const int top = dialogUnitsToPixelsY(c.y);
+        const RECT place{left, top, left + dialogUnitsToPixelsX(c.width),
+                         top + dialogUnitsToPixelsY(c.height)};
+        ::SetWindowPos(control, nullptr, place.left, place.top, place.right - place.left,
+                       place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        window.places.emplace(c.id, place);
         control = ::GetWindow(control, GW_HWNDNEXT);
     }
+}
+
+SIZE Win32Platform::Impl::frameFor(const Window& window, int clientWidth, int clientHeight) const
+{
+    RECT frame{0, 0, clientWidth, clientHeight};
+    const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window.hwnd, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE));
+    ::AdjustWindowRectEx(&frame, style, ::GetMenu(window.hwnd) != nullptr, exStyle);
+    return SIZE{frame.right - frame.left, frame.bottom - frame.top};
 }
 
 void Win32Platform::Impl::centre(Window& window)
@@ -111,8 +124,8 @@ std::string Win32Platform::windowText(WindowHandle handle)
 
 Rect Win32Platform::clientRect(WindowHandle handle)
 {
-    // The program's client area is its Surface: the template's size, also in a window made
-    // larger.
+    // The program's client area is its Surface: the template's size, or the window's client
+    // area in one with a sizing frame.
     const Impl::Window* window = impl_->find(handle);
     if (window == nullptr) {
         return {};
@@ -173,6 +186,84 @@ void Win32Platform::moveWindow(WindowHandle handle, int x, int y)
                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     window->placed = true;
+}
+
+Rect Win32Platform::controlRect(WindowHandle handle, int id)
+{
+    const Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return {};
+    }
+    const auto it = window->places.find(id);
+    return it != window->places.end() ? rectOf(it->second) : Rect{};
+}
+
+void Win32Platform::moveControl(WindowHandle handle, int id, const Rect& rect)
+{
+    Impl::Window* window = impl_->find(handle);
+    HWND control = impl_->control(handle, id);
+    if (window == nullptr || control == nullptr) {
+        return;
+    }
+    ::SetWindowPos(control, nullptr, rect.left, rect.top, rect.width(), rect.height(),
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    window->places[id] = RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+void Win32Platform::resizeWindow(WindowHandle handle, int width, int height)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return;
+    }
+    // The frame's size, as places are: never below the template's, never beyond the work area,
+    // where the whole frame is kept.
+    const RECT area = workAreaNear(window->hwnd);
+    const SIZE least = impl_->frameFor(*window, window->minimumClient.cx, window->minimumClient.cy);
+    width = std::max<int>(std::min<int>(width, area.right - area.left), least.cx);
+    height = std::max<int>(std::min<int>(height, area.bottom - area.top), least.cy);
+    if (::IsZoomed(window->hwnd)) {
+        // The size it comes back to.
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof(placement);
+        ::GetWindowPlacement(window->hwnd, &placement);
+        RECT& normal = placement.rcNormalPosition;
+        normal.right = normal.left + width;
+        normal.bottom = normal.top + height;
+        ::SetWindowPlacement(window->hwnd, &placement);
+        return;
+    }
+    RECT frame{};
+    ::GetWindowRect(window->hwnd, &frame);
+    const int x = clampInto(frame.left, width, area.left, area.right - area.left);
+    const int y = clampInto(frame.top, height, area.top, area.bottom - area.top);
+    ::SetWindowPos(window->hwnd, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Win32Platform::maximizeWindow(WindowHandle handle)
+{
+    Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return;
+    }
+    // A window not shown yet is shown maximised.
+    if (!::IsWindowVisible(window->hwnd)) {
+        window->maximizeOnShow = true;
+    } else {
+        ::ShowWindow(window->hwnd, SW_MAXIMIZE);
+    }
+}
+
+bool Win32Platform::isMaximized(WindowHandle handle)
+{
+    const Impl::Window* window = impl_->find(handle);
+    if (window == nullptr) {
+        return false;
+    }
+    if (!::IsWindowVisible(window->hwnd)) {
+        return window->maximizeOnShow || ::IsZoomed(window->hwnd);
+    }
+    return ::IsZoomed(window->hwnd) != FALSE;
 }
 
 std::vector<std::string> Win32Platform::topLevelWindowClasses()

@@ -184,15 +184,44 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
         return std::nullopt;
     case WM_GETMINMAXINFO: {
         // A sizing border makes the window larger, never smaller than its template.
-        RECT frame{0, 0, window.surface.width(), window.surface.height()};
-        const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window.hwnd, GWL_STYLE));
-        const DWORD exStyle = static_cast<DWORD>(::GetWindowLongPtrW(window.hwnd, GWL_EXSTYLE));
-        if (frame.right > 0 &&
-            ::AdjustWindowRectEx(&frame, style, ::GetMenu(window.hwnd) != nullptr, exStyle)) {
-            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            info->ptMinTrackSize.x = frame.right - frame.left;
-            info->ptMinTrackSize.y = frame.bottom - frame.top;
+        if (window.minimumClient.cx <= 0) {
+            return std::nullopt;
         }
+        const SIZE frame = frameFor(window, window.minimumClient.cx, window.minimumClient.cy);
+        auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+        info->ptMinTrackSize.x = frame.cx;
+        info->ptMinTrackSize.y = frame.cy;
+        return TRUE;
+    }
+    case WM_SIZE: {
+        // The Surface takes the client area's new size and the program lays itself out again
+        // (a minimised window keeps what it had). Before the window is laid out there is no
+        // Surface to resize.
+        const int width = LOWORD(lParam);
+        const int height = HIWORD(lParam);
+        if (!window.follows || window.minimumClient.cx <= 0 || wParam == SIZE_MINIMIZED ||
+            (width == window.surface.width() && height == window.surface.height())) {
+            return std::nullopt;
+        }
+        window.surface.resize(width, height, dialogBackground);
+        deliver(handle, Message::resized(width, height));
+        return TRUE;
+    }
+    case WM_MOUSEWHEEL: {
+        window.wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
+        const int notches = window.wheelRest / WHEEL_DELTA;
+        window.wheelRest -= notches * WHEEL_DELTA;
+        if (notches == 0) {
+            return TRUE;
+        }
+        POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; // on the screen
+        ::ScreenToClient(window.hwnd, &at);
+        // The keys held as the wheel turned; Alt is not among them.
+        const WORD keys = GET_KEYSTATE_WPARAM(wParam);
+        unsigned modifiers = Impl::heldModifiers() & KeyModifier::Alt;
+        modifiers |= (keys & MK_CONTROL) != 0 ? KeyModifier::Control : 0u;
+        modifiers |= (keys & MK_SHIFT) != 0 ? KeyModifier::Shift : 0u;
+        deliver(handle, Message::wheel(notches, modifiers, at.x, at.y));
         return TRUE;
     }
     case WM_CLOSE:
@@ -209,6 +238,19 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
         return deliver(handle,
                        Message::command(LOWORD(wParam), HIWORD(wParam), controlIdOf(lParam)));
     case WM_VSCROLL:
+        if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
+            // Where the thumb is dragged to is the bar's position from now on: the program
+            // reads it there, and the word in wParam would cut a long file's positions short.
+            SCROLLINFO info{};
+            info.cbSize = sizeof(info);
+            info.fMask = SIF_TRACKPOS;
+            HWND bar = reinterpret_cast<HWND>(lParam);
+            if (bar != nullptr && ::GetScrollInfo(bar, SB_CTL, &info)) {
+                info.fMask = SIF_POS;
+                info.nPos = info.nTrackPos;
+                ::SetScrollInfo(bar, SB_CTL, &info, FALSE);
+            }
+        }
         return deliver(handle, Message::vscroll(LOWORD(wParam), controlIdOf(lParam)));
     case WM_INITMENUPOPUP: {
         if (HIWORD(lParam) != 0 || !window.menu) {
@@ -268,7 +310,7 @@ WindowHandle Win32Platform::createDialog(const DialogTemplate& dialog, WindowHan
         return noWindow;
     }
     if (!window->ended && (dialog.style & WindowStyle::Visible) != 0) {
-        ::ShowWindow(hwnd, SW_SHOWNORMAL);
+        ::ShowWindow(hwnd, window->maximizeOnShow ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
     }
     return handleOf(hwnd);
 }

@@ -59,6 +59,11 @@ class Win32Platform final : public Platform {
     Rect windowRect(WindowHandle window) override;
     Rect normalRect(WindowHandle window) override;
     void moveWindow(WindowHandle window, int x, int y) override;
+    Rect controlRect(WindowHandle window, int id) override;
+    void moveControl(WindowHandle window, int id, const Rect& rect) override;
+    void resizeWindow(WindowHandle window, int width, int height) override;
+    void maximizeWindow(WindowHandle window) override;
+    bool isMaximized(WindowHandle window) override;
     std::vector<std::string> topLevelWindowClasses() override;
 
     void setControlText(WindowHandle window, int id, std::string_view text) override;

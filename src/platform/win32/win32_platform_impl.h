@@ -35,6 +35,15 @@ class Win32Platform::Impl {
         HICON bigIcon = nullptr;
         HICON smallIcon = nullptr;
         std::vector<HICON> controlIcons; // the pictures of SS_ICON controls
+        // A window with a sizing frame: its client area, and the Surface, follow the frame,
+        // never below the template's size; Size tells the program.
+        bool follows = false;
+        SIZE minimumClient{};
+        bool maximizeOnShow = false; // maximised before it was first shown
+        // The controls' places in the client area: the template's until the program moves them
+        // (a combo box's height is its opened list's). The first of controls sharing an id.
+        std::map<int, RECT> places;
+        int wheelRest = 0; // a wheel's turn not yet a whole notch
     };
 
     explicit Impl(Win32Platform& owner);
@@ -72,6 +81,13 @@ class Win32Platform::Impl {
     void layOut(Window& window);
     void centre(Window& window);
     bool translateKey(const MSG& msg);
+    // A wheel turned over the client area of one of the program's windows goes to that window,
+    // whichever control has the focus.
+    bool routeWheel(const MSG& msg);
+    // The KeyModifier bits held as the message now handled was sent.
+    static unsigned heldModifiers();
+    // The frame that gives `window` a client area of the given size.
+    SIZE frameFor(const Window& window, int clientWidth, int clientHeight) const;
 
     static INT_PTR CALLBACK dialogProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK postboxProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
