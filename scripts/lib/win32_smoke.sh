@@ -4,7 +4,9 @@
 # It opens a console font (16 header bytes, then 256 one-bit 8x8 glyphs), answers the
 # header-length question with a custom offset by keys, checks that the view shows the glyphs by
 # their bits in a screenshot and that the scroll bar beside it ends where it ends, that Page Down
-# moves the view, and that Alt+F4 ends the program.
+# moves the view; then that the window made larger by xdotool, zoomed one step by Ctrl+= and put
+# in 2x2 blocks by the View menu shows its tiles in that order also beyond the template's width,
+# that Alt+F4 ends the program, and that the next start opens the window at the size it had.
 
 # Glyph g's rows: g, a full row, an empty row, g, not g, a full row, an empty row, g. The full and
 # empty rows tell which colour is a set bit; the others tell which glyph is shown.
@@ -82,6 +84,68 @@ smoke_find_tile() {
     sleep 1
   done
   return 1
+}
+
+# Reads the glyph of a zoomed tile whose first cell's corner is at (X, Y) on SHOT, its cells
+# ZOOM pixels square and side by side: its number, or nothing when it is not such a glyph.
+smoke_read_zoomed() {
+  local shot=$1 x=$2 y=$3 zoom=$4 side r c bits
+  side=$((8 * zoom))
+  local -a grey=() rows=()
+  mapfile -t grey < <(convert "$shot" -crop "${side}x${side}+$x+$y" +repage -depth 8 gray:- |
+                      od -An -v -tu1 -w1)
+  [ "${#grey[@]}" -eq $((side * side)) ] || return 1
+  for r in $(seq 0 7); do
+    bits=0
+    for c in $(seq 0 7); do
+      local value=${grey[$(((r * zoom + zoom / 2) * side + c * zoom + zoom / 2))]}
+      bits=$(((bits << 1) | (value >= 128 ? 1 : 0)))
+    done
+    rows+=("$bits")
+  done
+  if [ "${rows[1]}" -eq 0 ] && [ "${rows[2]}" -eq 255 ]; then
+    for r in $(seq 0 7); do rows[r]=$((255 - rows[r])); done
+  fi
+  [ "${rows[*]}" = "$(smoke_glyph_rows "${rows[0]}")" ] || return 1
+  echo "${rows[0]}"
+}
+
+# The window made larger, zoomed one step and in 2x2 blocks: the view's first row of tiles, 32
+# pixels each, holds the blocks' top rows (slot k of the row shows the page's tile 4 (k / 2) +
+# k % 2), also beyond where the template's view ends (column 7).
+smoke_grown_view() {
+  local work=$1 main=$2 dx=$3 dy=$4 x y width height
+  xdotool windowsize "$main" 900 660
+  sleep 0.5
+  press "$main" ctrl+equal
+  press "$main" alt+v t 2
+  read -r x y width height < <(settled_area "$main") || return 1
+  if [ "$width" -lt 880 ]; then
+    echo "the window did not grow: $width x $height" >&2
+    return 1
+  fi
+  local shot="$work/grown.png" first="" tries
+  for tries in 1 2 3 4 5; do
+    sleep 0.5
+    import -window root "$shot"
+    first="$(smoke_read_zoomed "$shot" $((x + dx)) $((y + dy)) 4)" && break
+    first=""
+  done
+  if [ -z "$first" ]; then
+    echo "the grown, zoomed view's first tile is no glyph: see $shot" >&2
+    return 1
+  fi
+  local slot want got
+  for slot in 2 12 13; do
+    want=$((first + 4 * (slot / 2) + slot % 2))
+    got="$(smoke_read_zoomed "$shot" $((x + dx + 32 * slot)) $((y + dy)) 4)" || got="none"
+    if [ "$got" != "$want" ]; then
+      echo "slot $slot of the grown view's first row shows glyph $got, not $want: see $shot" >&2
+      return 1
+    fi
+  done
+  echo "grown to $width x $height, zoomed and in 2x2 blocks: the first row shows glyphs $first," \
+       "$((first + 4)), ... $((first + 24)), $((first + 25))"
 }
 
 # The last row, from TOP to BOTTOM, of column X of a screenshot that is not the grey (240) the
@@ -165,7 +229,20 @@ win32_smoke() {
     return 1
   fi
   echo "after Page Down the first tile shows glyph $moved"
+  smoke_grown_view "$work" "$main" "$dx" "$dy" || return 1
 
   leave "$main" || return 1
   echo "Alt+F4 ended the program"
+
+  # The next start, without a file, comes back at that size.
+  program_start "$exe"
+  main="$(wait_window ' - Tessarine$|^Tessarine$' 300)" || return 1
+  local width height
+  read -r _ _ width height < <(settled_area "$main") || return 1
+  if [ "$width" != 900 ] || [ "$height" != 660 ]; then
+    echo "the next start opened at $width x $height, not 900 x 660" >&2
+    return 1
+  fi
+  echo "the next start opened at 900 x 660"
+  leave "$main" || return 1
 }
