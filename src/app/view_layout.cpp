@@ -79,8 +79,9 @@ std::intptr_t columnsProcedure(Application& app, platform::WindowHandle dialog,
     switch (message.type) {
     case Message::Type::InitDialog:
         p.setControlText(dialog, D::edit, std::to_string(app.main.viewColumnsSetting));
-        // The field has the keyboard, its text selected, as the dialog's first stop.
-        return 1;
+        // The field, the dialog's first stop, takes the keyboard with its text selected.
+        p.setFocus(dialog, 0);
+        return 0;
     case Message::Type::Command:
         if (message.id == D::ok) {
             const std::optional<std::int32_t> value =

@@ -569,7 +569,13 @@ TEST_F(PaletteTest, AHostileRememberedSourceOpensInTheDefaultColoursWithANote)
         {"rom:99999999999999999999:1:0",
          "The remembered palette \"rom:99999999999999999999:1:0\" names no palette: default "
          "colours."},
+#ifdef _WIN32
+        // Windows takes no control characters in a name: the name is refused, not missing.
+        {"file:cgram:\x01\x1b[2J",
+         "The palette file \x01\x1b[2J cannot be used (Invalid argument): default colours."},
+#else
         {"file:cgram:\x01\x1b[2J", "The palette file \x01\x1b[2J is gone: default colours."},
+#endif
         {"bogus\ttext", "The remembered palette \"bogus?text\" names no palette: default colours."},
     };
     for (const Case& c : cases) {
