@@ -266,23 +266,26 @@ TEST_F(ResizeTest, TheWheelOverTheWindowReachesTheProgramWhateverHasTheFocus)
     };
     struct Case {
         const char* name;
+        UINT message;
         short delta;
         WORD keys;
         int notches; // 0: nothing reaches the program
         unsigned modifiers;
     };
     const Case cases[] = {
-        {"a notch away", WHEEL_DELTA, 0, 1, 0},
-        {"two notches back, Ctrl", -2 * WHEEL_DELTA, MK_CONTROL, -2,
+        {"a notch away", WM_MOUSEWHEEL, WHEEL_DELTA, 0, 1, 0},
+        {"two notches back, Ctrl", WM_MOUSEWHEEL, -2 * WHEEL_DELTA, MK_CONTROL, -2,
          platform::KeyModifier::Control},
-        {"Shift", -WHEEL_DELTA, MK_SHIFT, -1, platform::KeyModifier::Shift},
-        {"half a notch", WHEEL_DELTA / 2, 0, 0, 0},
-        {"the other half", WHEEL_DELTA / 2, 0, 1, 0},
+        {"Shift", WM_MOUSEWHEEL, -WHEEL_DELTA, MK_SHIFT, -1, platform::KeyModifier::Shift},
+        {"half a notch", WM_MOUSEWHEEL, WHEEL_DELTA / 2, 0, 0, 0},
+        {"the other half", WM_MOUSEWHEEL, WHEEL_DELTA / 2, 0, 1, 0},
+        {"sideways to the right, Shift", WM_MOUSEHWHEEL, WHEEL_DELTA, MK_SHIFT, -1,
+         platform::KeyModifier::Shift},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         recorder.messages.clear();
-        ::SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(c.keys, static_cast<WORD>(c.delta)),
+        ::SendMessageW(hwnd, c.message, MAKEWPARAM(c.keys, static_cast<WORD>(c.delta)),
                        screenPoint(20, 30));
         const std::vector<Message> wheels = recorder.of(Message::Type::MouseWheel);
         if (c.notches == 0) {

@@ -131,7 +131,7 @@ unsigned Win32Platform::Impl::heldModifiers()
 
 bool Win32Platform::Impl::routeWheel(const MSG& msg)
 {
-    if (msg.message != WM_MOUSEWHEEL) {
+    if (msg.message != WM_MOUSEWHEEL && msg.message != WM_MOUSEHWHEEL) {
         return false;
     }
     // Windows gives the wheel to the focus; over the program's own client area (the tile view)
@@ -148,7 +148,7 @@ bool Win32Platform::Impl::routeWheel(const MSG& msg)
         (::GetClassNameW(under, name, 16) == 0 || ::lstrcmpiW(name, L"ScrollBar") != 0)) {
         return false;
     }
-    ::SendMessageW(root, WM_MOUSEWHEEL, msg.wParam, msg.lParam);
+    ::SendMessageW(root, msg.message, msg.wParam, msg.lParam);
     return true;
 }
 

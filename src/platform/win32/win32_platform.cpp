@@ -207,8 +207,11 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
         deliver(handle, Message::resized(width, height));
         return TRUE;
     }
-    case WM_MOUSEWHEEL: {
-        window.wheelRest += GET_WHEEL_DELTA_WPARAM(wParam);
+    case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL: {
+        // Some desktops turn Shift+wheel into a sideways turn: to the right is towards the user.
+        const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+        window.wheelRest += message == WM_MOUSEHWHEEL ? -delta : delta;
         const int notches = window.wheelRest / WHEEL_DELTA;
         window.wheelRest -= notches * WHEEL_DELTA;
         if (notches == 0) {
