@@ -1,6 +1,8 @@
 #include "tiles/drawing.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace tess {
@@ -115,7 +117,7 @@ PixelArea spanning(PixelPoint a, PixelPoint b)
     const std::int64_t rows = std::int64_t{std::max(a.row, b.row)} - top + 1;
     const std::int64_t columns = std::int64_t{std::max(a.column, b.column)} - left + 1;
     // Corners at the ends of the int32 range still make an area; its size is capped.
-    constexpr std::int64_t most = INT32_MAX;
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
     return PixelArea{static_cast<std::int32_t>(top), static_cast<std::int32_t>(left),
                      static_cast<std::int32_t>(std::min(rows, most)),
                      static_cast<std::int32_t>(std::min(columns, most))};
