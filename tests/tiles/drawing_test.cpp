@@ -165,11 +165,9 @@ TEST(Drawing, FillTakesTheFourConnectedAreaOfOneIndex)
     }
 }
 
-// A 256 x 256 picture (32 x 32 tiles of 8 x 8) whose open area is one path a pixel wide
-// winding through every row: a fill that recursed per pixel would go 30000 calls deep.
-TEST(Drawing, FillCoversAWholeBlockPictureWithoutRecursing)
+// A picture whose open area is one path a pixel wide winding through every row.
+Picture snake(std::int32_t size)
 {
-    constexpr std::int32_t size = 256;
     Picture maze(size, size, 0);
     for (std::int32_t r = 1; r < size; r += 2) {
         for (std::int32_t c = 0; c < size; ++c) {
@@ -178,14 +176,24 @@ TEST(Drawing, FillCoversAWholeBlockPictureWithoutRecursing)
         // The opening alternates ends, so the path snakes.
         maze.set(r, (r / 2) % 2 == 0 ? size - 1 : 0, 0);
     }
-    Picture expected = maze;
-    std::replace(expected.data(), expected.data() + expected.byteSize(), std::uint8_t{0},
-                 std::uint8_t{2});
-    const Drawn drawn = filled(maze, PixelPoint{0, 0}, 2);
-    EXPECT_TRUE(drawn.picture == expected) << "every pixel of the path, no wall";
-    EXPECT_EQ(drawn.changed, (PixelArea{0, 0, size, size}));
-    const Drawn whole = filled(Picture(size, size, 0), PixelPoint{100, 37}, 9);
-    EXPECT_EQ(whole.picture, Picture(size, size, 9));
+    return maze;
+}
+
+// A block picture of 32 x 32 tiles of 8 x 8 is 256 x 256 pixels. The path through 1024 x 1024
+// is half a million pixels long: a fill recursing per pixel would run out of stack on it.
+TEST(Drawing, FillFollowsAPathThroughAWholePictureWithoutRecursing)
+{
+    for (std::int32_t size : {256, 1024}) {
+        const Picture maze = snake(size);
+        Picture expected = maze;
+        std::replace(expected.data(), expected.data() + expected.byteSize(), std::uint8_t{0},
+                     std::uint8_t{2});
+        const Drawn drawn = filled(maze, PixelPoint{0, 0}, 2);
+        EXPECT_TRUE(drawn.picture == expected) << size << ": every pixel of the path, no wall";
+        EXPECT_EQ(drawn.changed, (PixelArea{0, 0, size, size}));
+    }
+    const Drawn whole = filled(Picture(256, 256, 0), PixelPoint{100, 37}, 9);
+    EXPECT_EQ(whole.picture, Picture(256, 256, 9));
 }
 
 TEST(Drawing, LinesRunFromEndToEndOnePixelPerStep)
