@@ -88,13 +88,13 @@ TEST(PageStart, WithoutAPageShowingTheOffsetReturnsBaseOffsetAndKeepsTheSelectio
 
 TEST(PageStart, AgreesWithTheTileByTileSearch)
 {
-    struct Shape {
+    struct Layout {
         std::int32_t colours, sizeIndex;
         ViewShape view;
     };
-    const Shape shapes[] = {
+    const Layout layouts[] = {
         {16, 0, {4, 4}}, {2, 0, {15, 10}}, {4, 1, {10, 10}}, {8, 0, {3, 5}}, {2, 1, {1, 1}}};
-    for (const Shape& s : shapes) {
+    for (const Layout& s : layouts) {
         for (std::int32_t base : {0, 3, 512}) {
             for (std::int32_t size : {base, base + 100, 5000}) {
                 const Document document = fileOf(size, base);
