@@ -65,7 +65,8 @@ bool isViewCellRow(const CellBounds* rowCells, std::int32_t count)
     }
     for (std::int32_t c = 0; c < count; ++c) {
         const Rect& r = rowCells[c].rect;
-        const int left = first.left + width * c;
+        // Cells of a saturated tile stand near the int limit: the places are summed wide.
+        const std::int64_t left = std::int64_t{first.left} + std::int64_t{width} * c;
         if (r.left != left || r.right != left + width || r.top != first.top ||
             r.bottom != first.bottom) {
             return false;
