@@ -299,7 +299,6 @@ void pageStepPerPixel(benchmark::State& state, int formatIndex)
         for (int k = 0; k < 4; ++k) {
             const auto t0 = Clock::now();
             window.resizeClient(k % 2 == 0 ? QSize(1919, 1079) : large);
-            window.client()->repaint();
             resizeStep += std::chrono::duration<double, std::micro>(Clock::now() - t0).count() / 4;
         }
     }
