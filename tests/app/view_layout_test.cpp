@@ -373,6 +373,10 @@ TEST_F(ViewLayoutTest, MoreColumnsThanFitScrollSidewaysByTheColumnBarAndTheCurso
     const std::int32_t offset = 512 + row + 22 * tileBytes;
     EXPECT_EQ(view().selectedTile()->startOffset, offset);
     EXPECT_NE(status().find(std::to_string(offset)), std::string::npos) << status();
+    // Right of the shown columns, before the upright bar, no tile is taken: the next column
+    // lies there, out of sight.
+    click(7 + shown * step + 5, 7 + step + 5);
+    ASSERT_EQ(selected(), (Selection{1, 22}));
     command(B::extract);
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
