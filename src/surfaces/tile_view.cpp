@@ -239,10 +239,11 @@ Selection TileView::hitTest(std::int32_t x, std::int32_t y) const
 
 std::string TileView::neighbourFlags(std::int32_t row, std::int32_t column) const
 {
+    // A column out of sight is no neighbour: nothing there would draw over the frame's band.
     std::string flags;
-    flags += column > 0 ? '1' : '0';
+    flags += column > firstColumn_ ? '1' : '0';
     flags += row > 0 ? '1' : '0';
-    flags += column == columns_ - 1 ? '0' : '1';
+    flags += column == firstColumn_ + shownColumns() - 1 ? '0' : '1';
     flags += row == rows_ - 1 ? '0' : '1';
     return flags;
 }

@@ -127,7 +127,7 @@ class TileView {
     // either part is -1 when missed. May name an empty slot of the last row.
     Selection hitTest(std::int32_t x, std::int32_t y) const;
     // Four characters "1"/"0": whether the grid has a position left of, above, right of and
-    // below (row, column).
+    // below (row, column); a column out of sight counts as none.
     std::string neighbourFlags(std::int32_t row, std::int32_t column) const;
     // Draws the selection frame around the slot's tile, shows its status text and draws the tile
     // on top; false, drawing nothing, for an empty slot.

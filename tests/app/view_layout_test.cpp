@@ -387,6 +387,8 @@ TEST_F(ViewLayoutTest, MoreColumnsThanFitScrollSidewaysByTheColumnBarAndTheCurso
     // The cursor keys scroll as little as keeps the selection in sight, both ways.
     click(7 + (shown - 1) * step + 5, 7 + step + 5);
     ASSERT_EQ(selected(), (Selection{1, 20 + shown - 1}));
+    // Its frame stays within the shown columns, where moving on draws over it again.
+    EXPECT_EQ(surface().colourAt(7 + shown * step, 7 + step + 5), platform::dialogBackground);
     command(C::cursorRight);
     EXPECT_EQ(selected(), (Selection{1, 20 + shown}));
     expectShownFrom(21);
@@ -397,6 +399,7 @@ TEST_F(ViewLayoutTest, MoreColumnsThanFitScrollSidewaysByTheColumnBarAndTheCurso
     expectShownFrom(20);
     command(C::cursorLeft);
     expectShownFrom(19);
+    EXPECT_EQ(surface().colourAt(5, 7 + step + 5), platform::dialogBackground);
 
     // Paging down goes by whole rows of all the columns.
     scroll(S::pageDown);
