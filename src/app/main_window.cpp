@@ -41,6 +41,9 @@ std::intptr_t mainWindowProcedure(Application& app, platform::WindowHandle windo
             scrollView(app, message.code);
         }
         return handled;
+    case Message::Type::HScroll:
+        scrollColumns(app, message.code);
+        return handled;
     case Message::Type::Size:
         resizeMainWindow(app);
         return handled;

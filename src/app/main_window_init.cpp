@@ -56,8 +56,12 @@ void layoutMainWindow(Application& app)
     const std::int32_t addedHeight = std::max(m.clientRect.height() - m.templateClient.height(), 0);
     m.editorLeft += addedWidth;
     std::int32_t scrollLeft = 0;
+    std::int32_t scrollWidth = 0;
     std::int32_t statusTop = 0;
     for (const auto& [id, place] : m.templateControls) {
+        if (id == B::columnBar) {
+            continue; // shapeView places it when the view needs it
+        }
         Rect moved{place.left + addedWidth, place.top, place.right + addedWidth, place.bottom};
         if (id == B::status) {
             moved = {place.left, place.top + addedHeight, place.right, place.bottom + addedHeight};
@@ -65,6 +69,7 @@ void layoutMainWindow(Application& app)
         } else if (id == B::scrollBar) {
             moved.bottom += addedHeight;
             scrollLeft = moved.left;
+            scrollWidth = moved.width();
         }
         if (moved != app.platform.controlRect(m.window, id)) {
             app.platform.moveControl(m.window, id, moved);
@@ -73,6 +78,9 @@ void layoutMainWindow(Application& app)
     // The tiles reach the scroll bar and stop a margin above the status line.
     m.viewRoomWidth = scrollLeft - m.viewLeft;
     m.viewRoomHeight = statusTop - 7 - m.viewTop;
+    // As thick as the upright bar is wide, from the view's left to that bar, a margin above the
+    // status line.
+    m.columnBarPlace = {m.viewLeft, statusTop - 4 - scrollWidth, scrollLeft, statusTop - 4};
     shapeView(app);
 }
 

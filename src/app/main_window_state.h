@@ -43,6 +43,9 @@ struct MainWindowState {
     // to the status line.
     std::int32_t viewRoomWidth = 0;
     std::int32_t viewRoomHeight = 0;
+    // Where the column bar goes under the view when the columns asked for do not fit; the view's
+    // room then ends above it.
+    Rect columnBarPlace{};
     // How the user wants the view: zoom and grid, columns (0: as many as fit) and tile order.
     // The view's own shape follows from them, the room and the tile size.
     ViewLook viewLook;

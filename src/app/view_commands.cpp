@@ -4,6 +4,7 @@
 #include "app/current_format.h"
 #include "app/edit_step.h"
 #include "app/main_window.h"
+#include "app/view_layout.h"
 #include "resources/resource_ids.h"
 #include "tiles/codec.h"
 
@@ -38,6 +39,10 @@ void selectSlot(Application& app, Selection slot)
     if (!app.canDraw()) {
         return;
     }
+    if (!app.main.view.shown(slot.column)) {
+        showSlotInSight(app, slot);
+        return;
+    }
     app.main.view.select(slot, app.mainTarget(), statusLine(app), app.document);
 }
 
@@ -60,6 +65,11 @@ void presentFileInWindow(Application& app)
     platform::Platform& p = app.platform;
     m.view.clear();
     rebuildEditorAndPanel(app);
+    // A file opens at its first column.
+    m.view.setFirstColumn(0);
+    if (m.view.shownColumns() < m.view.columns()) {
+        p.scrollSetPosition(m.window, B::columnBar, 0, true);
+    }
     const ViewSource source = viewSource(app);
     m.view.fill(app.document.baseOffset, source);
     p.scrollSetRange(m.window, B::scrollBar, 0,

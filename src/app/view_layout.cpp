@@ -22,6 +22,8 @@ using platform::Message;
 
 constexpr std::int32_t maxColumns = 256;
 constexpr const char* columnsCaption = "Columns";
+// The selection frame's reach below the view's last row.
+constexpr std::int32_t frameMargin = 3;
 
 // Fills the view from `start` with `slot` selected (the first tile when that slot is empty) and
 // shows it all again: the editor, the panel, the view, the frame and the scroll bar. The window
@@ -31,8 +33,17 @@ void showViewFrom(Application& app, std::int32_t start, Selection slot, bool era
     MainWindowState& m = app.main;
     platform::Platform& p = app.platform;
     const ViewSource source = viewSource(app);
+    // The selection stays in sight: the columns scroll sideways as little as shows it.
+    TileView& view = m.view;
+    if (slot.column >= 0 && !view.shown(slot.column)) {
+        view.setFirstColumn(
+            slot.column < view.firstColumn() ? slot.column : slot.column - view.shownColumns() + 1);
+    }
+    if (view.shownColumns() < view.columns()) {
+        p.scrollSetPosition(m.window, B::columnBar, view.firstColumn(), true);
+    }
     m.view.fill(start, source);
-    m.view.previous = {0, 0};
+    m.view.previous = {0, view.firstColumn()};
     m.view.selected = m.view.tileAt(slot) != nullptr ? slot : m.view.previous;
     p.scrollSetRange(m.window, B::scrollBar, 0,
                      scrollRangeMax(source.tileBytes(), m.view.shape(), app.document));
@@ -114,19 +125,43 @@ std::intptr_t columnsProcedure(Application& app, platform::WindowHandle dialog,
 ViewShape fittedViewShape(const MainWindowState& m, TileDimensions tileShape)
 {
     const ViewLook& look = m.viewLook;
-    const std::int32_t fitColumns =
-        look.fittingTiles(m.viewRoomWidth, tileShape.columns, tileShape.rows);
-    const std::int32_t fitRows =
-        look.fittingTiles(m.viewRoomHeight, tileShape.rows, tileShape.rows);
-    const std::int32_t columns =
-        m.viewColumnsSetting > 0 ? std::min(m.viewColumnsSetting, fitColumns) : fitColumns;
+    const std::int32_t fitColumns = fittingColumns(m, tileShape);
+    const std::int32_t columns = m.viewColumnsSetting > 0 ? m.viewColumnsSetting : fitColumns;
+    // More columns than fit scroll sideways, with the column bar under the view.
+    const bool barred = wholeBlocks(columns, blockSize(m.viewOrder).columns) > fitColumns;
+    const std::int32_t room =
+        barred ? m.columnBarPlace.top - frameMargin - m.viewTop : m.viewRoomHeight;
+    const std::int32_t fitRows = look.fittingTiles(room, tileShape.rows, tileShape.rows);
     return {fitRows, columns, m.viewOrder};
+}
+
+std::int32_t fittingColumns(const MainWindowState& m, TileDimensions tileShape)
+{
+    return m.viewLook.fittingTiles(m.viewRoomWidth, tileShape.columns, tileShape.rows);
 }
 
 void shapeView(Application& app)
 {
     MainWindowState& m = app.main;
-    m.view.setLayout(fittedViewShape(m, currentTileShape(app)), m.viewLook);
+    const TileDimensions tileShape = currentTileShape(app);
+    m.view.setLayout(fittedViewShape(m, tileShape), m.viewLook);
+    m.view.setShownColumns(fittingColumns(m, tileShape));
+    platform::Platform& p = app.platform;
+    if (m.window == platform::noWindow) {
+        return;
+    }
+    // Not needed, the bar keeps no room: the window is as it was without it.
+    const bool barred = m.view.shownColumns() < m.view.columns();
+    const Rect now = p.controlRect(m.window, B::columnBar);
+    if (barred && now != m.columnBarPlace) {
+        p.moveControl(m.window, B::columnBar, m.columnBarPlace);
+    } else if (!barred && (now.width() > 0 || now.height() > 0)) {
+        p.moveControl(m.window, B::columnBar, {now.left, now.top, now.left, now.top});
+    }
+    if (barred) {
+        p.scrollSetRange(m.window, B::columnBar, 0, m.view.columns() - m.view.shownColumns());
+        p.scrollSetPosition(m.window, B::columnBar, m.view.firstColumn(), true);
+    }
 }
 
 void reshapeView(Application& app, bool erased)
@@ -313,6 +348,68 @@ void restoreFileView(Application& app)
         return;
     }
     showOffset(app, view.selected);
+}
+
+void showSlotInSight(Application& app, Selection slot)
+{
+    const Tile* first = app.main.view.tileAt(0, 0);
+    if (!app.document.fileLoaded || !app.canDraw() || first == nullptr) {
+        return;
+    }
+    showViewFrom(app, first->startOffset, slot);
+}
+
+void scrollColumns(Application& app, int code)
+{
+    MainWindowState& m = app.main;
+    TileView& view = m.view;
+    const std::int32_t shown = view.shownColumns();
+    const std::int32_t now = view.firstColumn();
+    std::int32_t wanted = now;
+    switch (code) {
+    case platform::ScrollCode::LineUp:
+        wanted = now - 1;
+        break;
+    case platform::ScrollCode::LineDown:
+        wanted = now + 1;
+        break;
+    case platform::ScrollCode::PageUp:
+        wanted = now - shown;
+        break;
+    case platform::ScrollCode::PageDown:
+        wanted = now + shown;
+        break;
+    case platform::ScrollCode::ThumbTrack:
+    case platform::ScrollCode::ThumbPosition:
+        wanted = app.platform.scrollPosition(m.window, B::columnBar);
+        break;
+    case platform::ScrollCode::Top:
+        wanted = 0;
+        break;
+    case platform::ScrollCode::Bottom:
+        wanted = view.columns();
+        break;
+    default:
+        return;
+    }
+    view.setFirstColumn(wanted);
+    if (view.firstColumn() == now) {
+        // A drag past the end leaves the thumb where the columns are.
+        app.platform.scrollSetPosition(m.window, B::columnBar, now, true);
+        return;
+    }
+    const Tile* first = view.tileAt(0, 0);
+    if (!app.document.fileLoaded || !app.canDraw() || first == nullptr) {
+        app.platform.scrollSetPosition(m.window, B::columnBar, view.firstColumn(), true);
+        if (app.canDraw()) {
+            app.platform.redrawWindow(m.window);
+        }
+        return;
+    }
+    const Selection selected = view.selected;
+    const std::int32_t column =
+        std::clamp(selected.column, view.firstColumn(), view.firstColumn() + shown - 1);
+    showViewFrom(app, first->startOffset, {selected.row, column});
 }
 
 void scrollViewTo(Application& app, int position)

@@ -12,9 +12,12 @@ struct Application;
 struct MainWindowState;
 struct TileDimensions;
 
-// The view's shape for tiles of that shape: as many rows as fit the view's room, and the chosen
-// columns (0: as many as fit; more than fit are cut to what fits), in the chosen order.
+// The view's shape for tiles of that shape: as many rows as fit the view's room (above the column
+// bar when the columns do not fit), and the chosen columns (0: as many as fit), in the chosen
+// order.
 ViewShape fittedViewShape(const MainWindowState& m, TileDimensions tileShape);
+// How many columns of tiles of that shape the window shows side by side.
+std::int32_t fittingColumns(const MainWindowState& m, TileDimensions tileShape);
 // Gives the view the shape and look the main window's state asks for now; nothing is drawn.
 void shapeView(Application& app);
 // The same after a change of zoom, grid, columns, order or size: the view is filled again around
@@ -41,6 +44,13 @@ void rememberFileView(Application& app);
 // A file just shown gets the format, tile size, view start and selected tile it was left with;
 // values that no longer fit the file (a shorter file, another header) are passed over.
 void restoreFileView(Application& app);
+
+// The page shown again with `slot` selected, the columns scrolled sideways as little as keeps it
+// in sight.
+void showSlotInSight(Application& app, Selection slot);
+// A scroll code of the column bar: a column per arrow, the shown columns per page, the thumb
+// where it is dragged. A selection scrolled out of sight moves to the nearest shown column.
+void scrollColumns(Application& app, int code);
 
 // The scroll bar's thumb dragged to `position`: the view starts at that page, in whole rows from
 // baseOffset.

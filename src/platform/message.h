@@ -19,6 +19,7 @@ struct Message {
         Destroy,
         Command,       // id, notification, control
         VScroll,       // code, control
+        HScroll,       // code, control: a horizontal bar's, with the same scroll codes
         InitMenuPopup, // menu, index, systemMenu
         MouseMove,     // x, y
         LButtonDown,
@@ -34,8 +35,8 @@ struct Message {
     int id = 0;           // Command: the command or control identifier
     int notification = 0; // Command: 0 for a menu item or button click, 1 for an accelerator or a
                           // combo box's selection change
-    int control = 0;      // Command, VScroll: the control that sent it, 0 for a menu or accelerator
-    int code = 0;         // VScroll: the scroll code
+    int control = 0;      // Command, scrolls: the control that sent it, 0 for a menu or accelerator
+    int code = 0;         // scrolls: the scroll code
     MenuHandle menu = noMenu; // InitMenuPopup: the pop-up that opens
     int index = 0;            // InitMenuPopup: its position in its parent
     bool systemMenu = false;  // InitMenuPopup: the window menu
@@ -69,6 +70,12 @@ struct Message {
         m.type = Type::VScroll;
         m.code = code;
         m.control = control;
+        return m;
+    }
+    static Message hscroll(int code, int control)
+    {
+        Message m = vscroll(code, control);
+        m.type = Type::HScroll;
         return m;
     }
     static Message resized(int width, int height)

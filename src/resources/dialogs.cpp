@@ -42,6 +42,8 @@ DialogTemplate mainWindow()
     d.controls = {
         text(C::status, "Offset:\t\tBytes:", 5, 234, 174),
         {C::scrollBar, ControlClass::ScrollBar, "", 163, 4, 10, 220, Style::VerticalBar},
+        // No room until the view is wider than the window: the layout gives it its place.
+        {C::columnBar, ControlClass::ScrollBar, "", 5, 224, 0, 0, 0},
         button(C::extract, "--->", 190, 29),
         button(C::insert, "<---", 190, 43),
         {C::tileSizeCombo, ControlClass::ComboBox, "", 181, 160, 73, 88, comboStyle},

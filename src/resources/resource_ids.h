@@ -37,6 +37,8 @@ constexpr int open = 1017;
 constexpr int saveAs = 1018; // the "Save" button asks for a name
 constexpr int insert = 1019; // "<---"
 constexpr int scrollBar = 1020;
+// Under the view, when more columns are asked for than fit: it scrolls them sideways.
+constexpr int columnBar = 1030;
 constexpr int gotoButton = 1022;
 constexpr int status = 1023;
 } // namespace MainControl

@@ -5,6 +5,7 @@
 #include "tiles/codec.h"
 #include "tiles/tile_status.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace tess {
@@ -26,6 +27,8 @@ void TileView::setShape(std::int32_t rows, std::int32_t columns, double cellSpac
     looked_ = false;
     look_ = ViewLook{};
     order_ = TileOrder::RowByRow;
+    shownColumns_ = 0;
+    firstColumn_ = 0;
     slots_ = Grid<Tile*>(rows_, columns_);
     tileCount_ = static_cast<std::size_t>(rows_) * static_cast<std::size_t>(columns_);
     tiles_ = std::make_unique<Tile[]>(tileCount_);
@@ -48,7 +51,7 @@ void TileView::setLayout(ViewShape shape, ViewLook look)
 
 TileView::Geometry TileView::geometryFor(TileDimensions tileShape) const
 {
-    Geometry geometry{tileShape, left_, top_, canvasCellSize, cellSpacing_, 0, 0};
+    Geometry geometry{tileShape, left_, top_, canvasCellSize, cellSpacing_, 0, 0, firstColumn_};
     if (looked_) {
         geometry.cellSize = look_.zoom;
         geometry.spacing = look_.cellSpacing(tileShape.rows);
@@ -65,6 +68,22 @@ void TileView::setOrigin(std::int32_t left, std::int32_t top)
 {
     left_ = left;
     top_ = top;
+}
+
+void TileView::setShownColumns(std::int32_t count)
+{
+    shownColumns_ = count > 0 && count < columns_ ? count : 0;
+    setFirstColumn(firstColumn_);
+}
+
+std::int32_t TileView::shownColumns() const
+{
+    return shownColumns_ > 0 ? shownColumns_ : columns_;
+}
+
+void TileView::setFirstColumn(std::int32_t column)
+{
+    firstColumn_ = std::clamp(column, 0, columns_ - shownColumns());
 }
 
 Tile* TileView::tileAt(std::int32_t row, std::int32_t column) const
@@ -113,7 +132,7 @@ Tile& TileView::slotTile(std::int32_t index)
     Tile& tile = tiles_[static_cast<std::size_t>(index)];
     if (tile.cellGrid() == nullptr) {
         const std::int32_t row = index / columns_;
-        const std::int32_t column = index % columns_;
+        const std::int32_t column = index % columns_ - built_.firstColumn;
         const auto x =
             built_.stepX > 0
                 ? built_.left + column * built_.stepX
@@ -171,17 +190,29 @@ void TileView::fillBlank(TileDimensions tileShape)
 
 void TileView::draw(DrawTarget target) const
 {
-    drawTileGrid(slots_, target);
+    const std::int32_t shown = shownColumns();
+    if (shown == columns_) {
+        drawTileGrid(slots_, target);
+        return;
+    }
+    // The tiles of the shown columns only: the others lie outside the view's room.
+    Grid<Tile*> visible(rows_, shown);
+    for (std::int32_t row = 0; row < rows_; ++row) {
+        for (std::int32_t column = 0; column < shown; ++column) {
+            visible.at(row, column) = slots_.at(row, firstColumn_ + column);
+        }
+    }
+    drawTileGrid(visible, target);
 }
 
 Selection TileView::hitTest(std::int32_t x, std::int32_t y) const
 {
     Selection hit;
-    if (tileAt(0, 0) == nullptr) {
+    if (tileAt(0, firstColumn_) == nullptr) {
         return hit;
     }
     for (std::int32_t row = 0; row < rows_; ++row) {
-        const Tile* tile = tileAt(row, 0);
+        const Tile* tile = tileAt(row, firstColumn_);
         if (tile == nullptr) {
             break;
         }
@@ -193,7 +224,7 @@ Selection TileView::hitTest(std::int32_t x, std::int32_t y) const
     if (hit.row < 0) {
         return hit;
     }
-    for (std::int32_t column = 0; column < columns_; ++column) {
+    for (std::int32_t column = firstColumn_; column < firstColumn_ + shownColumns(); ++column) {
         const Tile* tile = tileAt(0, column);
         if (tile == nullptr) {
             break;
@@ -208,10 +239,11 @@ Selection TileView::hitTest(std::int32_t x, std::int32_t y) const
 
 std::string TileView::neighbourFlags(std::int32_t row, std::int32_t column) const
 {
+    // A column out of sight is no neighbour: nothing there would draw over the frame's band.
     std::string flags;
-    flags += column > 0 ? '1' : '0';
+    flags += column > firstColumn_ ? '1' : '0';
     flags += row > 0 ? '1' : '0';
-    flags += column == columns_ - 1 ? '0' : '1';
+    flags += column == firstColumn_ + shownColumns() - 1 ? '0' : '1';
     flags += row == rows_ - 1 ? '0' : '1';
     return flags;
 }
@@ -278,7 +310,7 @@ void TileView::redrawNeighbours(Selection slot, DrawTarget target) const
 {
     for (std::int32_t row = slot.row - 1; row <= slot.row + 1; ++row) {
         for (std::int32_t column = slot.column - 1; column <= slot.column + 1; ++column) {
-            if (row == slot.row && column == slot.column) {
+            if ((row == slot.row && column == slot.column) || !shown(column)) {
                 continue;
             }
             if (const Tile* tile = tileAt(row, column)) {
@@ -343,7 +375,7 @@ std::optional<ViewMove> TileView::planScroll(int code, std::int32_t tileBytes,
             move.previous = selected;
         } else {
             move.selected = {selected.row + band, selected.column};
-            move.previous = {0, 0};
+            move.previous = {0, firstColumn_};
         }
         return move;
     }
@@ -361,7 +393,7 @@ std::optional<ViewMove> TileView::planScroll(int code, std::int32_t tileBytes,
             move.previous = selected;
         } else {
             move.selected = {selected.row - band, selected.column};
-            move.previous = {0, 0};
+            move.previous = {0, firstColumn_};
         }
         return move;
     }
@@ -375,8 +407,8 @@ std::optional<ViewMove> TileView::planScroll(int code, std::int32_t tileBytes,
             start = document.baseOffset;
         }
         move.start = static_cast<std::int32_t>(start);
-        move.selected = {0, 0};
-        move.previous = {0, 0};
+        move.selected = {0, firstColumn_};
+        move.previous = {0, firstColumn_};
         return move;
     }
     case ScrollCode::pageDown: {
@@ -384,8 +416,8 @@ std::optional<ViewMove> TileView::planScroll(int code, std::int32_t tileBytes,
             return std::nullopt;
         }
         move.start = last->endOffset;
-        move.selected = {0, 0};
-        move.previous = {0, 0};
+        move.selected = {0, firstColumn_};
+        move.previous = {0, firstColumn_};
         return move;
     }
     default:

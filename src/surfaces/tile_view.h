@@ -78,6 +78,17 @@ class TileView {
     ViewLook look() const { return look_; }
     // The top-left corner of tile (0, 0).
     void setOrigin(std::int32_t left, std::int32_t top);
+    // How many columns the window shows, from firstColumn on (0: all); the view keeps all its
+    // columns for paging and the selection, and draws and hits only the shown ones. A narrower
+    // window scrolls the others in sideways. Both are kept within the columns.
+    void setShownColumns(std::int32_t count);
+    void setFirstColumn(std::int32_t column);
+    std::int32_t shownColumns() const;
+    std::int32_t firstColumn() const { return firstColumn_; }
+    bool shown(std::int32_t column) const
+    {
+        return column >= firstColumn_ && column < firstColumn_ + shownColumns();
+    }
 
     std::int32_t rows() const { return rows_; }
     std::int32_t columns() const { return columns_; }
@@ -116,7 +127,7 @@ class TileView {
     // either part is -1 when missed. May name an empty slot of the last row.
     Selection hitTest(std::int32_t x, std::int32_t y) const;
     // Four characters "1"/"0": whether the grid has a position left of, above, right of and
-    // below (row, column).
+    // below (row, column); a column out of sight counts as none.
     std::string neighbourFlags(std::int32_t row, std::int32_t column) const;
     // Draws the selection frame around the slot's tile, shows its status text and draws the tile
     // on top; false, drawing nothing, for an empty slot.
@@ -159,6 +170,8 @@ class TileView {
         // The steps between tiles' origins; 0: the classic step, the tile's size times 1.04.
         std::int32_t stepX = 0;
         std::int32_t stepY = 0;
+        // The column drawn at `left`: those before it lie left of the view, never drawn.
+        std::int32_t firstColumn = 0;
         bool operator==(const Geometry&) const = default;
     };
     // The geometry a fill of tiles of that shape builds.
@@ -178,6 +191,8 @@ class TileView {
     bool looked_ = false;
     ViewLook look_;
     TileOrder order_ = TileOrder::RowByRow;
+    std::int32_t shownColumns_ = 0;
+    std::int32_t firstColumn_ = 0;
     std::int32_t left_ = 7;
     std::int32_t top_ = 7;
     Geometry built_;

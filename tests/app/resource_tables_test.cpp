@@ -171,8 +171,11 @@ void expectDialog(const Dialog& want)
             EXPECT_EQ(g.height, w.height) << where << ": height";
         }
         EXPECT_EQ(g.style & w.styleMask, w.style) << where << ": style 0x" << std::hex << g.style;
-        EXPECT_GT(g.width, 0) << where << ": has no width";
-        EXPECT_GT(g.height, 0) << where << ": has no height";
+        // Only a control the table wants without room (placed by the layout) may have none.
+        if (w.width != 0 || w.height != 0) {
+            EXPECT_GT(g.width, 0) << where << ": has no width";
+            EXPECT_GT(g.height, 0) << where << ": has no height";
+        }
     }
 }
 
@@ -195,6 +198,7 @@ TEST(ResourceTables, MainWindowTemplate101)
         {
             {1023, ControlClass::Static, "Offset:\t\tBytes:", 5, 234, 174, 8},
             {1020, ControlClass::ScrollBar, "", 163, 4, 10, 220, Style::VerticalBar, all},
+            {1030, ControlClass::ScrollBar, "", 5, 224, 0, 0, 0, all},
             flat(1007, "--->", 190, 29),
             flat(1019, "<---", 190, 43),
             {1003, ControlClass::ComboBox, "", 181, 160, 73, 88, comboStyle, all},

@@ -138,7 +138,7 @@ TEST(Resources, MainTemplateButtonsAllRunActions)
     EXPECT_EQ(d->caption, "Tessarine");
     EXPECT_EQ(d->menuId, 106);
     EXPECT_EQ(platform::dialogUnitsToPixelsX(d->width), 567);
-    EXPECT_EQ(d->controls.size(), 21u);
+    EXPECT_EQ(d->controls.size(), 22u);
     for (const auto& c : d->controls) {
         if (c.controlClass == ControlClass::Button) {
             EXPECT_NE(commandAction(c.id, 0), CommandAction::None) << c.text;

@@ -297,14 +297,138 @@ TEST_F(ViewLayoutTest, TheColumnsDialogSetsTheColumnsAndRefusesBadNumbers)
         EXPECT_EQ(app.main.viewColumnsSetting, 4) << bad;
         EXPECT_EQ(shape().columns, 4) << bad;
     }
-    // More than fit are cut to what fits; 0 fits them again.
+    // More than fit are all kept, the window shows what fits; 0 fits them again.
     answerColumns("256");
     command(C::viewColumns);
-    EXPECT_EQ(shape().columns, 10);
+    EXPECT_EQ(shape().columns, 256);
+    EXPECT_EQ(view().shownColumns(), 10);
     answerColumns(" 0 ");
     command(C::viewColumns);
     EXPECT_EQ(app.main.viewColumnsSetting, 0);
     EXPECT_EQ(shape().columns, 10);
+}
+
+TEST_F(ViewLayoutTest, MoreColumnsThanFitScrollSidewaysByTheColumnBarAndTheCursorKeys)
+{
+    const std::vector<std::uint8_t> bytes = counting(65536);
+    openWith(bytes);
+    // The grid's 25-pixel steps let every shown tile be checked pixel by pixel.
+    command(C::tileGrid);
+    answerColumns("40");
+    command(C::viewColumns);
+    constexpr int step = 25;
+    constexpr int row = 40 * tileBytes;
+    ASSERT_EQ(shape().columns, 40);
+    // Nine tiles of 24 pixels and their lines fit the 238 pixels up to the upright bar; the rows
+    // stop above the column bar, one fewer than without it.
+    const std::int32_t shown = view().shownColumns();
+    ASSERT_EQ(shown, 9);
+    EXPECT_EQ(shape().rows, 14);
+    EXPECT_EQ(tess::pageBytes(shape(), tileBytes), 14 * row);
+    const Rect bar = platform.controlRect(window, B::columnBar);
+    const Rect statusPlace = platform.controlRect(window, B::status);
+    EXPECT_EQ(bar, (Rect{7, statusPlace.top - 19, 245, statusPlace.top - 4}));
+    EXPECT_LT(view().tileAt(13, 0)->bottom + 3, bar.top);
+    EXPECT_EQ(win().controls[B::columnBar].scrollMax, 40 - shown);
+
+    // Row 3, clear of the selection's frame, shows the columns from `first`; right of them the
+    // window stays blank.
+    const auto expectShownFrom = [&](std::int32_t first) {
+        SCOPED_TRACE(first);
+        EXPECT_EQ(view().firstColumn(), first);
+        EXPECT_EQ(platform.scrollPosition(window, B::columnBar), first);
+        for (std::int32_t column = 0; column < shown; ++column) {
+            expectTileShown(bytes, {3, column}, 512 + 3 * row + (first + column) * tileBytes, 3,
+                            step);
+        }
+        EXPECT_EQ(surface().colourAt(7 + shown * step + 3, 7 + 3 * step + 3),
+                  platform::dialogBackground);
+        // The selection stays among the shown columns, with the status line and Extract.
+        EXPECT_TRUE(view().shown(selected().column));
+    };
+    expectShownFrom(0);
+    const auto hscroll = [&](int code) { send(Message::hscroll(code, B::columnBar)); };
+    hscroll(S::lineDown);
+    expectShownFrom(1);
+    EXPECT_EQ(selected(), (Selection{0, 1}));
+    hscroll(S::pageDown);
+    expectShownFrom(1 + shown);
+    // Past the last columns the bar stops.
+    for (int k = 0; k < 3; ++k) {
+        hscroll(S::pageDown);
+    }
+    hscroll(S::lineDown);
+    expectShownFrom(40 - shown);
+    hscroll(S::lineUp);
+    expectShownFrom(39 - shown);
+    hscroll(S::pageUp);
+    expectShownFrom(39 - 2 * shown);
+    platform.scrollSetPosition(window, B::columnBar, 20, true);
+    hscroll(platform::ScrollCode::ThumbTrack);
+    expectShownFrom(20);
+
+    // A click takes the tile under the pointer among the shown columns, and Extract its bytes.
+    click(7 + 2 * step + 5, 7 + step + 5);
+    ASSERT_EQ(selected(), (Selection{1, 22}));
+    const std::int32_t offset = 512 + row + 22 * tileBytes;
+    EXPECT_EQ(view().selectedTile()->startOffset, offset);
+    EXPECT_NE(status().find(std::to_string(offset)), std::string::npos) << status();
+    // Right of the shown columns, before the upright bar, no tile is taken: the next column
+    // lies there, out of sight.
+    click(7 + shown * step + 5, 7 + step + 5);
+    ASSERT_EQ(selected(), (Selection{1, 22}));
+    command(B::extract);
+    for (int r = 0; r < 8; ++r) {
+        for (int c = 0; c < 8; ++c) {
+            ASSERT_EQ(editorColour(r, c), fileColour(bytes, offset, r, c)) << r << "," << c;
+        }
+    }
+
+    // The cursor keys scroll as little as keeps the selection in sight, both ways.
+    click(7 + (shown - 1) * step + 5, 7 + step + 5);
+    ASSERT_EQ(selected(), (Selection{1, 20 + shown - 1}));
+    // Its frame stays within the shown columns, where moving on draws over it again.
+    EXPECT_EQ(surface().colourAt(7 + shown * step, 7 + step + 5), platform::dialogBackground);
+    command(C::cursorRight);
+    EXPECT_EQ(selected(), (Selection{1, 20 + shown}));
+    expectShownFrom(21);
+    for (int k = 0; k < shown; ++k) {
+        command(C::cursorLeft);
+    }
+    EXPECT_EQ(selected(), (Selection{1, 20}));
+    expectShownFrom(20);
+    command(C::cursorLeft);
+    expectShownFrom(19);
+    EXPECT_EQ(surface().colourAt(5, 7 + step + 5), platform::dialogBackground);
+
+    // Paging down goes by whole rows of all the columns.
+    scroll(S::pageDown);
+    EXPECT_EQ(viewStart(), 512 + 14 * row);
+    EXPECT_EQ(view().firstColumn(), 19);
+}
+
+TEST_F(ViewLayoutTest, ColumnsThatFitShowNoColumnBarAndLeaveTheWindowAsItWas)
+{
+    openWith(counting(16384));
+    const auto first = pixelsOf(surface());
+    const Rect none = platform.controlRect(window, B::columnBar);
+    EXPECT_EQ(none.width() * none.height(), 0);
+    for (const char* fitting : {"10", "3", "40", "0"}) {
+        answerColumns(fitting);
+        command(C::viewColumns);
+        const Rect bar = platform.controlRect(window, B::columnBar);
+        if (std::string(fitting) == "40") {
+            EXPECT_GT(bar.width() * bar.height(), 0);
+            continue;
+        }
+        EXPECT_EQ(bar.width() * bar.height(), 0) << fitting;
+        EXPECT_EQ(view().shownColumns(), shape().columns) << fitting;
+        EXPECT_EQ(view().firstColumn(), 0) << fitting;
+        if (std::string(fitting) != "3") {
+            EXPECT_EQ(shape().rows, 15) << fitting;
+            EXPECT_TRUE(pixelsOf(surface()) == first) << fitting;
+        }
+    }
 }
 
 TEST_F(ViewLayoutTest, HomeEndWheelAndThumbMoveThroughTheFile)

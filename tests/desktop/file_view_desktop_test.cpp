@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/preferences.h"
 #include "app/startup.h"
+#include "app/view_layout.h"
 #include "platform/qt/qt_platform.h"
 #include "program_fixture.h"
 #include "qt/qt_fixture.h"
@@ -28,6 +29,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTimer>
@@ -178,6 +180,52 @@ class PaintLog : public QObject {
         return QObject::eventFilter(watched, event);
     }
 };
+
+TEST_F(FileViewDesktopTest, AViewWiderThanTheWindowGetsABarUnderItThatScrollsTheColumns)
+{
+    TempDir dir;
+    const std::string path = dir.file("rom.bin");
+    const auto bytes = fontLike(65536);
+    writeBytes(path, bytes);
+    start(path);
+    auto* bar = dynamic_cast<QScrollBar*>(
+        platform->controlWidget(window, resources::MainControl::columnBar));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->geometry().isEmpty()) << "no room while the columns fit";
+
+    app->main.viewColumnsSetting = 40;
+    reshapeView(*app);
+    const TileView& view = app->main.view;
+    ASSERT_EQ(view.shownColumns(), 10);
+    EXPECT_EQ(bar->orientation(), Qt::Horizontal);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry(), QRect(7, 361, 238, 15));
+    EXPECT_EQ(bar->maximum(), 30);
+
+    // A click on the bar's right arrow shows the columns from the second on.
+    const QPoint arrow(bar->width() - 4, bar->height() / 2);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(arrow), bar->mapToGlobal(QPointF(arrow)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &event);
+    }
+    settle();
+    EXPECT_EQ(view.firstColumn(), 1);
+    EXPECT_EQ(bar->value(), 1);
+    const Tile& shownFirst = *view.tileAt(3, 1);
+    EXPECT_EQ(shownFirst.left, 7);
+    const QImage image = grab();
+    const int tileStart = 512 + (3 * 40 + 1) * 8;
+    for (int r = 1; r < 8; ++r) {
+        for (int c = 1; c < 8; ++c) {
+            const CellBounds& cell = shownFirst.cell(r, c);
+            const int bit = (bytes[static_cast<std::size_t>(tileStart + r)] >> (7 - c)) & 1;
+            ASSERT_EQ(pixel(image, cell.left + 1, cell.top + 1), shown(entry(bit)))
+                << r << "," << c;
+        }
+    }
+}
 
 TEST_F(FileViewDesktopTest, APageStepRepaintsTheNewTilesAndAPointerMoveNothing)
 {

@@ -101,9 +101,11 @@ QWidget* makeControl(const ControlTemplate& c, QWidget* parent, MessageSink& sin
         const Qt::Orientation orientation =
             (c.style & Style::VerticalBar) != 0 ? Qt::Vertical : Qt::Horizontal;
         const int id = c.id;
-        return new ScrollBarControl(orientation, parent, [&sink, handle, id](int code) {
-            sink.send(handle, Message::vscroll(code, id));
-        });
+        return new ScrollBarControl(
+            orientation, parent, [&sink, handle, id, orientation](int code) {
+                sink.send(handle, orientation == Qt::Vertical ? Message::vscroll(code, id)
+                                                              : Message::hscroll(code, id));
+            });
     }
     case ControlClass::Icon:
         return new IconControl(c.icon, parent);

@@ -241,6 +241,7 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
         return deliver(handle,
                        Message::command(LOWORD(wParam), HIWORD(wParam), controlIdOf(lParam)));
     case WM_VSCROLL:
+    case WM_HSCROLL:
         if (LOWORD(wParam) == SB_THUMBTRACK || LOWORD(wParam) == SB_THUMBPOSITION) {
             // Where the thumb is dragged to is the bar's position from now on: the program
             // reads it there, and the word in wParam would cut a long file's positions short.
@@ -254,7 +255,9 @@ std::optional<INT_PTR> Win32Platform::Impl::handle(Window& window, UINT message,
                 ::SetScrollInfo(bar, SB_CTL, &info, FALSE);
             }
         }
-        return deliver(handle, Message::vscroll(LOWORD(wParam), controlIdOf(lParam)));
+        return deliver(handle, message == WM_VSCROLL
+                                   ? Message::vscroll(LOWORD(wParam), controlIdOf(lParam))
+                                   : Message::hscroll(LOWORD(wParam), controlIdOf(lParam)));
     case WM_INITMENUPOPUP: {
         if (HIWORD(lParam) != 0 || !window.menu) {
             return std::nullopt; // the window menu is the system's
