@@ -27,9 +27,7 @@ class QtDialogFolderTest : public QtTest {
                 dialog->reject();
                 return;
             }
-            dialog->selectFile(QString::fromStdString(chosen));
-            QDialog* asDialog = dialog; // QFileDialog hides its accept()
-            asDialog->accept();
+            choose(dialog, chosen);
         });
         const auto answer = platform->saveFileDialog(request);
         EXPECT_EQ(answer.value_or(""), chosen);

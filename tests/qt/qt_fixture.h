@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -41,6 +43,20 @@ class QtTest : public ::testing::Test {
     int argc = 1;
     std::unique_ptr<platform::QtPlatform> platform;
 };
+
+// Types a name into a file dialog and presses its accept button.
+inline void choose(QFileDialog* dialog, const std::string& path)
+{
+    // Typed into the name field, as a user does: selectFile() of a name in the folder the dialog
+    // is still reading can lose the name when the reading ends, leaving the folder chosen.
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+        name->setText(QString::fromStdString(path));
+    } else {
+        dialog->selectFile(QString::fromStdString(path));
+    }
+    QDialog* asDialog = dialog; // QFileDialog hides its accept()
+    asDialog->accept();
+}
 
 // Acts on the modal widget of type T as soon as one is up (a dialog's own loop is running then).
 // Fails the test when none comes within five seconds.

@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include <chrono>
@@ -54,14 +55,6 @@ class ScopedEnv {
     const char* name_;
     std::optional<std::string> old_;
 };
-
-// Types a name into a file dialog and presses its accept button.
-void choose(QFileDialog* dialog, const std::string& path)
-{
-    dialog->selectFile(QString::fromStdString(path));
-    QDialog* asDialog = dialog; // QFileDialog hides its accept()
-    asDialog->accept();
-}
 
 class QtServicesTest : public QtTest {
   protected:
